@@ -1,0 +1,42 @@
+#include "errors.h"
+
+#include <QMessageBox>
+
+namespace talvix {
+namespace {
+QString g_title;
+MessageHook g_hook;
+}  // namespace
+
+void setAppTitle(const QString& title) { g_title = title; }
+QString appTitle() { return g_title; }
+
+QString errorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
+    return message;
+}
+
+void showError(const QString& message) {
+    const QString text = errorBoxText(message);
+    if (g_hook) {
+        g_hook(QStringLiteral("error"), g_title, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, g_title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void showMessage(QWidget* parent, const QString& text) {
+    if (g_hook) {
+        g_hook(QStringLiteral("message"), QString(), text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void setMessageHook(MessageHook hook) { g_hook = std::move(hook); }
+
+}  // namespace talvix

@@ -1,0 +1,100 @@
+#include "linelist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "errors.h"
+#include "text8bit.h"
+
+namespace talvix {
+
+LineList::LineList(const QByteArray& builtInText) { setText(builtInText); }
+
+void LineList::setText(const QByteArray& raw) {
+    const qsizetype zero = raw.indexOf('\0');
+    const QByteArray text = zero >= 0 ? raw.left(zero) : raw;
+    m_lines.clear();
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    const char* d = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == '\r' || d[i] == '\n') {
+            m_lines.append(text.mid(start, i - start));
+            if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+    m_lines.append(text.mid(start));
+    m_utf8 = isValidUtf8(text);
+}
+
+void LineList::loadFromFile(const QString& name) { setText(readWholeFile(name)); }
+
+QByteArray LineList::get(int index) const {
+    if (index < 0 || index >= m_lines.size()) return QByteArray();
+    const QByteArray& line = m_lines[index];
+    return line.size() > kMaxLineRead ? line.left(kMaxLineRead) : line;
+}
+
+void LineList::put(int index, const QByteArray& text) {
+    if (index < 0 || index >= m_lines.size()) return;
+    m_lines[index] = text;
+}
+
+QByteArray LineList::text() const {
+    qsizetype total = 0;
+    for (const QByteArray& l : m_lines) total += l.size() + 2;
+    QByteArray out;
+    out.reserve(total);
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (i > 0) out.append("\r\n", 2);
+        out.append(m_lines[i]);
+    }
+    return out;
+}
+
+void LineList::saveToFile(const QString& name) const { writeFileAtomic(name, text()); }
+
+void LineList::padTo(int n) {
+    while (m_lines.size() < n) m_lines.append(QByteArray());
+}
+
+QString resolveFileName(const QString& name) {
+    QFileInfo info(name);
+    if (info.exists()) return name;
+    QDir dir = info.dir();
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& e : entries) {
+        if (e.compare(info.fileName(), Qt::CaseInsensitive) == 0) {
+            return info.path() == QLatin1String(".") && !name.startsWith(QLatin1String("./"))
+                       ? e
+                       : dir.filePath(e);
+        }
+    }
+    return name;
+}
+
+QByteArray readWholeFile(const QString& name) {
+    QFile f(resolveFileName(name));
+    if (!f.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("Cannot open file %1").arg(name));
+    QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("Cannot open file %1").arg(name));
+    return data;
+}
+
+void writeFileAtomic(const QString& name, const QByteArray& bytes) {
+    // An existing file of another case is the one to replace (the language and settings files
+    // are named in two spellings).
+    QSaveFile f(resolveFileName(name));
+    if (!f.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Cannot create file %1").arg(name));
+    if (f.write(bytes) != bytes.size() || !f.commit()) {
+        f.cancelWriting();
+        throw Error(QStringLiteral("Stream write error"));
+    }
+}
+
+}  // namespace talvix

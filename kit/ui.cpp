@@ -1,0 +1,61 @@
+#include "ui.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+
+#include "text8bit.h"
+
+namespace talvix {
+
+QString langText(const LineList& lang, int index) {
+    return decodeLanguageText(lang.get(index), lang.isUtf8());
+}
+
+double screenScale(int designDpi) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInchY() : 96.0;
+    return dpi / designDpi;
+}
+
+int scaled(int designPixels, int designDpi) {
+    return qRound(designPixels * screenScale(designDpi));
+}
+
+TImage::TImage(QWidget* parent) : QLabel(parent) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAlignment(Qt::AlignCenter);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TImage::setPicture(const QImage& image) { setPixmap(QPixmap::fromImage(image)); }
+
+void TImage::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();  // not the bare form area
+    emit mouseMoved();
+}
+
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {
+    setMouseTracking(true);
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(2);
+}
+
+void TPanel::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+
+void TImage::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+}  // namespace talvix

@@ -1,0 +1,105 @@
+// The receive rules and the transcript view's wrap, without a port.
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include "transcript.h"
+#include "transcriptview.h"
+
+using namespace talvix;
+
+class TestTranscript : public QObject {
+    Q_OBJECT
+private slots:
+    void rules_data() {
+        QTest::addColumn<QByteArray>("received");
+        QTest::addColumn<QByteArray>("transcript");
+        QTest::newRow("delete removes last") << QByteArray("AB\x7f") << QByteArray("A");
+        QTest::newRow("delete on empty") << QByteArray("\x7f\x7f") << QByteArray();
+        QTest::newRow("ack dropped") << QByteArray("A\x06" "B") << QByteArray("AB");
+        QTest::newRow("mixed event") << QByteArray("ab\x7f" "c\x06") << QByteArray("ac");
+        QTest::newRow("crlf deleted one at a time") << QByteArray("Hi\r\n\x7f") << QByteArray("Hi\r");
+        QTest::newRow("crlf deleted twice") << QByteArray("Hi\r\n\x7f\x7f") << QByteArray("Hi");
+        QTest::newRow("backspace and tab are characters") << QByteArray("a\x08\t") << QByteArray("a\x08\t");
+        QTest::newRow("high bytes") << QByteArray("\xE9\x86\xFF") << QByteArray("\xE9\x86\xFF");
+        QTest::newRow("zero adds nothing") << QByteArray("a\0b", 3) << QByteArray("ab");
+        QTest::newRow("delete removes a high byte") << QByteArray("x\xD8\x7f") << QByteArray("x");
+    }
+    void rules() {
+        QFETCH(QByteArray, received);
+        QFETCH(QByteArray, transcript);
+        Transcript t;
+        for (char c : received) t.apply(uchar(c));
+        QCOMPARE(t.bytes(), transcript);
+    }
+
+    void effects() {
+        Transcript t;
+        QCOMPARE(t.apply(0x7F), Transcript::Effect::DeleteOnEmpty);
+        QCOMPARE(t.apply('a'), Transcript::Effect::Appended);
+        QCOMPARE(t.apply(0x06), Transcript::Effect::Dropped);
+        QCOMPARE(t.apply(0x00), Transcript::Effect::Nothing);
+        QCOMPARE(t.apply(0x7F), Transcript::Effect::Deleted);
+    }
+
+    // The incremental wrap must give the same lines as wrapping the final text in one go, for
+    // any mix of words, breaks and deletions, delivered in events of any size.
+    void incrementalWrapMatchesFullWrap_data() {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("maxEvent");
+        for (quint32 s = 1; s <= 6; ++s) QTest::addRow("seed %u", s) << s << int(s % 3 == 0 ? 1 : 40);
+    }
+    void incrementalWrapMatchesFullWrap() {
+        QFETCH(quint32, seed);
+        QFETCH(int, maxEvent);
+        QRandomGenerator rng(seed);
+        TranscriptView live, fresh;
+        for (TranscriptView* v : {&live, &fresh}) {
+            QFont f(QStringLiteral("Courier New"));
+            f.setStyleHint(QFont::TypeWriter);
+            f.setPixelSize(20);
+            v->setFont(f);
+            v->resize(300, 200);
+        }
+        const char alphabet[] = "aaaaabbbcdeeeeee      \r\n\x7f\x7f\x7f\x06";
+        QByteArray all;
+        for (int ev = 0; ev < 400; ++ev) {
+            const int n = 1 + int(rng.bounded(maxEvent));
+            for (int i = 0; i < n; ++i) {
+                char c = alphabet[rng.bounded(int(sizeof alphabet) - 1)];
+                if (rng.bounded(50) == 0) c = 'w';  // long words
+                if (c == 'w') {
+                    for (int k = 0; k < 30; ++k) live.receive('w');
+                } else {
+                    live.receive(uchar(c));
+                }
+            }
+            live.endReceive();
+        }
+        for (char c : live.transcript().bytes()) fresh.receive(uchar(c));
+        fresh.endReceive();
+        QCOMPARE(live.transcript().bytes(), fresh.transcript().bytes());
+        QVERIFY(live.columns() > 3);
+        QCOMPARE(live.visualLineCount(), fresh.visualLineCount());
+        for (int i = 0; i < live.visualLineCount(); ++i) QCOMPARE(live.lineStart(i), fresh.lineStart(i));
+        QVERIFY(live.endInView());
+    }
+
+    void wrapsAtWordsAndCutsLongWords() {
+        TranscriptView v;
+        QFont f(QStringLiteral("Courier New"));
+        f.setPixelSize(20);
+        v.setFont(f);
+        v.resize(300, 200);
+        const int cols = v.columns();
+        QByteArray text = QByteArray(cols - 2, 'a') + " bbbb " + QByteArray(cols * 2 + 3, 'c');
+        for (char c : text) v.receive(uchar(c));
+        v.endReceive();
+        // "bbbb" does not fit after the a's and moves to line 2; the c's are cut at the width.
+        QCOMPARE(v.lineStart(1), qsizetype(cols - 1));
+        QCOMPARE(v.visualLineCount(), 5);
+        QCOMPARE(v.text(v.lineStart(2), v.lineStart(3)), QString(cols, QLatin1Char('c')));
+    }
+};
+
+QTEST_MAIN(TestTranscript)
+#include "tst_transcript.moc"

@@ -1,0 +1,61 @@
+// Platform file: pseudo-terminals on Linux and other POSIX systems.
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <string.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "pty.h"
+
+namespace talvix::sim::pty {
+
+int openMaster(QString* slavePath, QString* error) {
+    const int fd = posix_openpt(O_RDWR | O_NOCTTY);
+    if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0) {
+        if (error) *error = QString::fromLocal8Bit(strerror(errno));
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    const char* name = ptsname(fd);
+    if (!name) {
+        if (error) *error = QString::fromLocal8Bit(strerror(errno));
+        ::close(fd);
+        return -1;
+    }
+    *slavePath = QString::fromLocal8Bit(name);
+    // Raw line settings, so that bytes pass unchanged even before a program sets its own.
+    struct termios t;
+    if (tcgetattr(fd, &t) == 0) {
+        cfmakeraw(&t);
+        tcsetattr(fd, TCSANOW, &t);
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    return fd;
+}
+
+void closeMaster(int fd) {
+    if (fd >= 0) ::close(fd);
+}
+
+bool peerOpen(int fd) {
+    struct pollfd p{fd, POLLOUT, 0};
+    if (poll(&p, 1, 0) < 0) return false;
+    return !(p.revents & POLLHUP);
+}
+
+qint64 writeSome(int fd, const char* data, qint64 count) {
+    const ssize_t n = ::write(fd, data, size_t(count));
+    return n < 0 ? 0 : qint64(n);
+}
+
+qint64 readSome(int fd, QByteArray* out) {
+    char buf[4096];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) return errno == EAGAIN ? 0 : -1;
+    out->append(buf, int(n));
+    return qint64(n);
+}
+
+}  // namespace talvix::sim::pty

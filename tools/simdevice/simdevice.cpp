@@ -1,0 +1,165 @@
+#include "simdevice.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include "pty.h"
+#include "text8bit.h"
+
+namespace talvix::sim {
+
+SimDevice::SimDevice(QObject* parent) : QObject(parent), m_timer(new QTimer(this)) {
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, &SimDevice::pump);
+}
+
+SimDevice::~SimDevice() {
+    if (m_fd >= 0) pty::closeMaster(m_fd);
+}
+
+bool SimDevice::open(QString* error) {
+    QString err;
+    m_fd = pty::openMaster(&m_path, &err);
+    if (m_fd < 0) {
+        if (error) *error = err;
+        return false;
+    }
+    m_writeNotifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Write, this);
+    m_writeNotifier->setEnabled(false);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, &SimDevice::pump);
+    m_readNotifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Read, this);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &SimDevice::onReadable);
+    return true;
+}
+
+bool SimDevice::peerConnected() const { return m_fd >= 0 && pty::peerOpen(m_fd); }
+
+void SimDevice::setRate(int bytesPerSecond) {
+    m_rate = qMax(0, bytesPerSecond);
+    m_rateStartMs = 0;
+}
+
+void SimDevice::send(const QByteArray& bytes) {
+    m_queue.append(bytes);
+    pump();
+}
+
+void SimDevice::pump() {
+    if (m_fd < 0) return;
+    if (pending() == 0) {
+        m_timer->stop();
+        if (m_writeNotifier) m_writeNotifier->setEnabled(false);
+        m_queue.clear();
+        m_queuePos = 0;
+        emit allSent();
+        return;
+    }
+    if (m_waitForPeer && !peerConnected()) {
+        if (m_writeNotifier) m_writeNotifier->setEnabled(false);
+        m_rateStartMs = 0;
+        m_timer->start(50);
+        return;
+    }
+    if (m_rate == 0) {
+        m_timer->stop();
+        writeSome(pending());
+        if (m_fd >= 0 && pending() > 0) m_writeNotifier->setEnabled(true);
+        else if (m_fd >= 0 && pending() == 0) pump();
+        return;
+    }
+    // Paced: as many bytes as the rate allows since the pacing began.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_rateStartMs == 0) {
+        m_rateStartMs = now;
+        m_rateSentAtStart = m_sent;
+    }
+    const qint64 due = (now - m_rateStartMs) * m_rate / 1000 + 1 - (m_sent - m_rateSentAtStart);
+    if (due > 0) writeSome(due);
+    if (m_fd < 0) return;
+    if (pending() == 0) {
+        pump();
+        return;
+    }
+    const int interval = m_rate >= 1000 ? 1 : 1000 / m_rate;
+    if (!m_timer->isActive() || m_timer->interval() != interval) m_timer->start(interval);
+}
+
+void SimDevice::writeSome(qint64 maxBytes) {
+    const qint64 n = qMin(maxBytes, pending());
+    if (n <= 0) return;
+    const qint64 w = pty::writeSome(m_fd, m_queue.constData() + m_queuePos, n);
+    if (w > 0) {
+        m_queuePos += w;
+        m_sent += w;
+        emit bytesSent(w);
+    }
+    if (m_writeNotifier) m_writeNotifier->setEnabled(w < n);
+}
+
+void SimDevice::onReadable() {
+    QByteArray buf;
+    const qint64 n = pty::readSome(m_fd, &buf);
+    if (n > 0) {
+        emit received(buf);
+    } else if (n < 0) {
+        // No program holds the port: nothing to read until one opens it again.
+        m_readNotifier->setEnabled(false);
+        QTimer::singleShot(50, this, [this] {
+            if (m_readNotifier) m_readNotifier->setEnabled(true);
+        });
+    }
+}
+
+void SimDevice::dropLink() {
+    if (m_fd < 0) return;
+    m_timer->stop();
+    delete m_writeNotifier;
+    m_writeNotifier = nullptr;
+    delete m_readNotifier;
+    m_readNotifier = nullptr;
+    pty::closeMaster(m_fd);
+    m_fd = -1;
+    emit linkDropped();
+}
+
+QByteArray parseEscapes(const QString& text) {
+    QByteArray out;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+            const QChar e = text[++i];
+            switch (e.unicode()) {
+                case 'd': out.append(char(0x7F)); continue;
+                case 'a': out.append(char(0x06)); continue;
+                case 'r': out.append('\r'); continue;
+                case 'n': out.append('\n'); continue;
+                case 't': out.append('\t'); continue;
+                case '\\': out.append('\\'); continue;
+                case 'x':
+                    if (i + 2 < text.size() + 0) {
+                        bool ok = false;
+                        const int v = text.mid(i + 1, 2).toInt(&ok, 16);
+                        if (ok) {
+                            out.append(char(v));
+                            i += 2;
+                            continue;
+                        }
+                    }
+                    out.append("\\x");
+                    continue;
+                default:
+                    out.append('\\');
+                    --i;
+                    continue;
+            }
+        }
+        unsigned char b;
+        if (charToCp1252(c, &b)) out.append(char(b));
+        else out.append('?');
+    }
+    return out;
+}
+
+}  // namespace talvix::sim

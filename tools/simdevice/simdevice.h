@@ -1,0 +1,73 @@
+// A simulated Talvix device on a pseudo-terminal pair: a program opens portPath() as its serial
+// port; the device spells bytes into it at a chosen rate.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace talvix::sim {
+
+class SimDevice : public QObject {
+    Q_OBJECT
+public:
+    explicit SimDevice(QObject* parent = nullptr);
+    ~SimDevice() override;
+
+    // Creates the pseudo-terminal pair. Returns false (with *error) when that fails.
+    bool open(QString* error = nullptr);
+    bool isOpen() const { return m_fd >= 0; }
+    // The path a program opens, for example /dev/pts/3.
+    QString portPath() const { return m_path; }
+    // Whether a program has the port open.
+    bool peerConnected() const;
+
+    // Bytes per second; 0 sends as fast as the link takes them.
+    void setRate(int bytesPerSecond);
+    int rate() const { return m_rate; }
+    // Queues bytes to spell. Sending starts at once (or when a program opens the port, with
+    // waitForPeer).
+    void send(const QByteArray& bytes);
+    void setWaitForPeer(bool wait) { m_waitForPeer = wait; }
+    qint64 pending() const { return m_queue.size() - m_queuePos; }
+    qint64 sentCount() const { return m_sent; }
+
+    // Drops the link: the port vanishes as when the Bluetooth link is lost.
+    void dropLink();
+
+signals:
+    // Bytes left the device (count written in this step).
+    void bytesSent(qint64 count);
+    // Every queued byte has been written.
+    void allSent();
+    // Bytes the program wrote to the device.
+    void received(const QByteArray& bytes);
+    void linkDropped();
+
+private:
+    void pump();
+    void writeSome(qint64 maxBytes);
+    void onReadable();
+
+    int m_fd = -1;
+    QString m_path;
+    int m_rate = 0;
+    bool m_waitForPeer = false;
+    QByteArray m_queue;
+    qint64 m_queuePos = 0;
+    qint64 m_sent = 0;
+    QTimer* m_timer;
+    QSocketNotifier* m_writeNotifier = nullptr;
+    QSocketNotifier* m_readNotifier = nullptr;
+    qint64 m_rateStartMs = 0;
+    qint64 m_rateSentAtStart = 0;
+};
+
+// Parses the escapes of the simulator's text: \d delete (0x7F), \a acknowledge (0x06), \r, \n,
+// \t, \xHH, \\ ; everything else as it stands (UTF-8 input is sent as Windows-1252 where it can).
+QByteArray parseEscapes(const QString& text);
+
+}  // namespace talvix::sim

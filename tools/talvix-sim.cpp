@@ -1,0 +1,124 @@
+// talvix-sim: a simulated Talvix device on a pseudo-terminal. Prints the port to give to
+// Connect, then spells text from --text, --file or standard input.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <cstdio>
+
+#include "linelist.h"
+#include "errors.h"
+#include "simdevice/simdevice.h"
+
+using talvix::sim::SimDevice;
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("talvix-sim"));
+    QCommandLineParser cl;
+    cl.setApplicationDescription(QStringLiteral(
+        "Simulated Talvix device. Escapes in text: \\d delete (0x7F), \\a acknowledge (0x06), "
+        "\\r, \\n, \\t, \\xHH, \\\\ ."));
+    cl.addHelpOption();
+    QCommandLineOption text({QStringLiteral("t"), QStringLiteral("text")},
+                            QStringLiteral("Text to spell (with escapes)."), QStringLiteral("text"));
+    QCommandLineOption file({QStringLiteral("f"), QStringLiteral("file")},
+                            QStringLiteral("File whose bytes to spell as they stand."),
+                            QStringLiteral("path"));
+    QCommandLineOption rate({QStringLiteral("r"), QStringLiteral("rate")},
+                            QStringLiteral("Characters per second (default 4)."),
+                            QStringLiteral("n"), QStringLiteral("4"));
+    QCommandLineOption fast(QStringLiteral("fast"), QStringLiteral("Send as fast as possible."));
+    QCommandLineOption writeCfg(QStringLiteral("write-cfg"),
+                                QStringLiteral("Put the port path into line 1 of this cfg.def."),
+                                QStringLiteral("path"));
+    QCommandLineOption dropAfter(QStringLiteral("drop-after"),
+                                 QStringLiteral("Drop the link after this many bytes."),
+                                 QStringLiteral("n"));
+    QCommandLineOption repeat(QStringLiteral("repeat"),
+                              QStringLiteral("Spell the text again and again."));
+    QCommandLineOption noWait(QStringLiteral("no-wait"),
+                              QStringLiteral("Start sending before a program opens the port."));
+    cl.addOptions({text, file, rate, fast, writeCfg, dropAfter, repeat, noWait});
+    cl.process(app);
+
+    SimDevice dev;
+    QString err;
+    if (!dev.open(&err)) {
+        std::fprintf(stderr, "talvix-sim: cannot open a pseudo-terminal: %s\n", qPrintable(err));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(dev.portPath()));
+    std::fflush(stdout);
+
+    if (cl.isSet(writeCfg)) {
+        const QString path = cl.value(writeCfg);
+        talvix::LineList cfg(QByteArray("\r\n"));
+        try {
+            cfg.loadFromFile(path);
+        } catch (const talvix::Error&) {
+        }
+        cfg.padTo(2);
+        cfg.put(1, dev.portPath().toLocal8Bit());
+        try {
+            cfg.saveToFile(path);
+        } catch (const talvix::Error& e) {
+            std::fprintf(stderr, "talvix-sim: %s\n", qPrintable(e.message()));
+        }
+    }
+
+    dev.setWaitForPeer(!cl.isSet(noWait));
+    dev.setRate(cl.isSet(fast) ? 0 : cl.value(rate).toInt());
+
+    QByteArray payload;
+    bool fromStdin = false;
+    if (cl.isSet(text)) {
+        payload = talvix::sim::parseEscapes(cl.value(text));
+    } else if (cl.isSet(file)) {
+        QFile f(cl.value(file));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "talvix-sim: cannot read %s\n", qPrintable(cl.value(file)));
+            return 1;
+        }
+        payload = f.readAll();
+    } else {
+        fromStdin = true;
+    }
+
+    const qint64 dropAt = cl.isSet(dropAfter) ? cl.value(dropAfter).toLongLong() : -1;
+    QObject::connect(&dev, &SimDevice::bytesSent, &dev, [&](qint64) {
+        if (dropAt >= 0 && dev.sentCount() >= dropAt) {
+            dev.dropLink();
+            std::fprintf(stderr, "talvix-sim: link dropped after %lld bytes\n",
+                         static_cast<long long>(dev.sentCount()));
+            app.quit();
+        }
+    });
+    QObject::connect(&dev, &SimDevice::allSent, &dev, [&] {
+        if (cl.isSet(repeat) && !payload.isEmpty()) {
+            dev.send(payload);
+        } else if (!fromStdin) {
+            std::fprintf(stderr, "talvix-sim: all %lld bytes sent; Ctrl+C ends the device\n",
+                         static_cast<long long>(dev.sentCount()));
+        }
+    });
+
+    if (fromStdin) {
+        // Each line of standard input is spelled (with escapes), followed by CR LF.
+        auto* in = new QSocketNotifier(0, QSocketNotifier::Read, &app);
+        QObject::connect(in, &QSocketNotifier::activated, &app, [&dev, in] {
+            char line[4096];
+            if (!std::fgets(line, sizeof line, stdin)) {
+                in->setEnabled(false);
+                return;
+            }
+            QString s = QString::fromLocal8Bit(line);
+            if (s.endsWith(QLatin1Char('\n'))) s.chop(1);
+            dev.send(talvix::sim::parseEscapes(s) + "\r\n");
+        });
+    } else {
+        dev.send(payload);
+    }
+    return app.exec();
+}

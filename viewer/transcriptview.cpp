@@ -1,0 +1,317 @@
+#include "transcriptview.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "text8bit.h"
+
+namespace talvix {
+namespace {
+
+// Character shown for a byte of the transcript (line breaks are not drawn).
+QChar displayChar(unsigned char b) {
+    if (b == '\t') return QLatin1Char(' ');
+    if (b < 0x20) return QChar(0x25A1);  // a box, as a text box shows a control character
+    return cp1252ToChar(b);
+}
+
+bool isBreak(char c) { return c == '\r' || c == '\n'; }
+
+// What a screen reader sees: a read-only multi-line text with the accessible text interface.
+class TranscriptAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TranscriptAccessible(TranscriptView* view)
+        : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+    TranscriptView* view() const { return static_cast<TranscriptView*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.multiLine = true;
+        s.editable = false;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return view()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    // QAccessibleTextInterface
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return int(view()->cursorPosition()); }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return view()->text(start, end); }
+    int characterCount() const override { return int(view()->transcript().size()); }
+    QRect characterRect(int offset) const override {
+        const QRect r = view()->characterRect(offset);
+        if (r.isNull()) return r;
+        return QRect(view()->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return int(view()->offsetAt(view()->viewport()->mapFromGlobal(point)));
+    }
+    void scrollToSubstring(int start, int) override { view()->scrollToOffset(start); }
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        (void)offset;
+        return QString();
+    }
+};
+
+QAccessibleInterface* transcriptAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("talvix::TranscriptView") && object && object->isWidgetType())
+        return new TranscriptAccessible(static_cast<TranscriptView*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
+TranscriptView::TranscriptView(QWidget* parent) : QAbstractScrollArea(parent) {
+    static bool factoryInstalled = false;
+    if (!factoryInstalled) {
+        QAccessible::installFactory(transcriptAccessibleFactory);
+        factoryInstalled = true;
+    }
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    updateMetrics();
+}
+
+QString TranscriptView::text() const { return fromCp1252(m_model.bytes()); }
+
+QString TranscriptView::text(qsizetype start, qsizetype end) const {
+    const qsizetype n = m_model.size();
+    start = std::clamp<qsizetype>(start, 0, n);
+    end = std::clamp<qsizetype>(end, start, n);
+    return fromCp1252(QByteArray::fromRawData(m_model.bytes().constData() + start, end - start));
+}
+
+Transcript::Effect TranscriptView::receive(unsigned char byte) {
+    const qsizetype before = m_model.size();
+    const Transcript::Effect effect = m_model.apply(byte);
+    if (effect == Transcript::Effect::Appended || effect == Transcript::Effect::Deleted) {
+        if (m_dirtyFrom < 0) {
+            m_dirtyFrom = before;
+            m_batchOldSize = before;
+            m_batchMinSize = before;
+        }
+        const qsizetype changedAt = std::min(before, m_model.size());
+        m_dirtyFrom = std::min(m_dirtyFrom, changedAt);
+        m_batchMinSize = std::min(m_batchMinSize, m_model.size());
+    }
+    return effect;
+}
+
+void TranscriptView::endReceive() {
+    if (m_dirtyFrom >= 0) {
+        relayout(m_dirtyFrom);
+        notifyAccessibility(m_batchOldSize, m_batchMinSize);
+        m_dirtyFrom = -1;
+    }
+    // The newest text is brought into view after appends and after deletions alike.
+    scrollToEnd();
+    viewport()->update();
+}
+
+void TranscriptView::notifyAccessibility(qsizetype oldSize, qsizetype minSize) {
+    if (!QAccessible::isActive()) return;
+    if (oldSize > minSize) {
+        QAccessibleTextRemoveEvent ev(this, int(minSize), QString(oldSize - minSize, QChar(' ')));
+        QAccessible::updateAccessibility(&ev);
+    }
+    if (m_model.size() > minSize) {
+        QAccessibleTextInsertEvent ev(this, int(minSize), text(minSize, m_model.size()));
+        QAccessible::updateAccessibility(&ev);
+    }
+}
+
+void TranscriptView::updateMetrics() {
+    const QFontMetrics fm(font());
+    m_cellWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
+    m_lineHeight = std::max(1, fm.lineSpacing());
+    m_ascent = fm.ascent();
+    const int cols = std::max(1, (viewport()->width() - 4) / m_cellWidth);
+    if (cols != m_cols) {
+        m_cols = cols;
+        m_starts.assign(1, 0);
+        wrapFrom(0);
+    }
+    updateScrollBar();
+}
+
+void TranscriptView::relayout(qsizetype from) {
+    // A line's end depends only on its first m_cols + 1 bytes (and the byte after a CR), so only
+    // the lines whose reach includes the change are laid out again.
+    auto it = std::upper_bound(m_starts.begin(), m_starts.end(), from);
+    size_t k = it == m_starts.begin() ? 0 : size_t(it - m_starts.begin()) - 1;
+    while (k > 0 && m_starts[k - 1] + m_cols + 2 >= from) --k;
+    m_starts.resize(k + 1);
+    wrapFrom(m_starts[k]);
+    updateScrollBar();
+}
+
+void TranscriptView::wrapFrom(qsizetype s) {
+    const QByteArray& b = m_model.bytes();
+    const char* d = b.constData();
+    const qsizetype n = b.size();
+    qsizetype pos = s, lastSpace = -1;
+    int col = 0;
+    while (pos < n) {
+        const char c = d[pos];
+        if (isBreak(c)) {
+            qsizetype next = pos + 1;
+            if (c == '\r' && next < n && d[next] == '\n') ++next;
+            m_starts.push_back(next);
+            s = pos = next;
+            col = 0;
+            lastSpace = -1;
+            continue;
+        }
+        if (col == m_cols) {
+            qsizetype brk;
+            if (c == ' ')
+                brk = pos + 1;  // the space that does not fit ends the line
+            else if (lastSpace > s)
+                brk = lastSpace;  // the word moves to the next line
+            else
+                brk = pos;  // a word longer than a line is cut
+            m_starts.push_back(brk);
+            s = pos = brk;
+            col = 0;
+            lastSpace = -1;
+            continue;
+        }
+        if (c == ' ') lastSpace = pos + 1;
+        ++col;
+        ++pos;
+    }
+}
+
+int TranscriptView::visibleLineCount() const {
+    return std::max(1, viewport()->height() / m_lineHeight);
+}
+
+int TranscriptView::firstVisibleLine() const { return verticalScrollBar()->value(); }
+
+bool TranscriptView::endInView() const {
+    const int last = visualLineCount() - 1;
+    return last >= firstVisibleLine() && last < firstVisibleLine() + visibleLineCount();
+}
+
+void TranscriptView::updateScrollBar() {
+    const int visible = visibleLineCount();
+    QScrollBar* sb = verticalScrollBar();
+    sb->setPageStep(visible);
+    sb->setSingleStep(1);
+    sb->setRange(0, std::max(0, visualLineCount() - visible));
+}
+
+void TranscriptView::scrollToEnd() { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); }
+
+int TranscriptView::lineOfOffset(qsizetype offset) const {
+    auto it = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
+    return it == m_starts.begin() ? 0 : int(it - m_starts.begin()) - 1;
+}
+
+QRect TranscriptView::characterRect(qsizetype offset) const {
+    if (offset < 0 || offset > m_model.size()) return QRect();
+    const int line = lineOfOffset(offset);
+    const int row = line - firstVisibleLine();
+    const int col = int(offset - m_starts[size_t(line)]);
+    return QRect(2 + col * m_cellWidth, row * m_lineHeight, m_cellWidth, m_lineHeight);
+}
+
+qsizetype TranscriptView::offsetAt(const QPoint& p) const {
+    const int line = std::clamp(firstVisibleLine() + p.y() / m_lineHeight, 0, visualLineCount() - 1);
+    const qsizetype start = m_starts[size_t(line)];
+    const qsizetype end =
+        size_t(line) + 1 < m_starts.size() ? m_starts[size_t(line) + 1] : m_model.size();
+    return std::clamp<qsizetype>(start + std::max(0, (p.x() - 2) / m_cellWidth), start, end);
+}
+
+void TranscriptView::scrollToOffset(qsizetype offset) {
+    const int line = lineOfOffset(offset);
+    QScrollBar* sb = verticalScrollBar();
+    if (line < sb->value())
+        sb->setValue(line);
+    else if (line >= sb->value() + visibleLineCount())
+        sb->setValue(line - visibleLineCount() + 1);
+}
+
+void TranscriptView::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.setFont(font());
+    const QByteArray& b = m_model.bytes();
+    const qsizetype n = b.size();
+    const int first = firstVisibleLine();
+    const int last = std::min(visualLineCount(), first + visibleLineCount() + 1);
+    QString line;
+    for (int i = first; i < last; ++i) {
+        qsizetype s = m_starts[size_t(i)];
+        qsizetype e = size_t(i) + 1 < m_starts.size() ? m_starts[size_t(i) + 1] : n;
+        while (e > s && isBreak(b[e - 1])) --e;
+        line.resize(e - s);
+        for (qsizetype j = s; j < e; ++j) line[j - s] = displayChar(uchar(b[j]));
+        p.drawText(2, (i - first) * m_lineHeight + m_ascent, line);
+    }
+    ++m_paintCount;
+    emit painted();
+}
+
+void TranscriptView::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    const bool atEnd = verticalScrollBar()->value() == verticalScrollBar()->maximum();
+    updateMetrics();
+    if (atEnd) scrollToEnd();
+}
+
+void TranscriptView::changeEvent(QEvent* e) {
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        m_cols = 0;  // forces a new wrap
+        updateMetrics();
+        scrollToEnd();
+    }
+}
+
+void TranscriptView::keyPressEvent(QKeyEvent* e) {
+    // The transcript is never edited from the keyboard; only the scroll keys act.
+    switch (e->key()) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (e->key() == Qt::Key_Home)
+                verticalScrollBar()->setValue(0);
+            else if (e->key() == Qt::Key_End)
+                scrollToEnd();
+            else
+                QAbstractScrollArea::keyPressEvent(e);
+            return;
+        default:
+            e->ignore();
+    }
+}
+
+}  // namespace talvix
