@@ -1,6 +1,11 @@
 // The viewer's main window: start-up with its files, the receive rules through a real
 // pseudo-terminal, the keyboard, closing and a device that vanishes.
 #include <QAction>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QTimer>
+#include <csignal>
+#include <sys/resource.h>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -14,6 +19,10 @@
 #include "simdevice/simdevice.h"
 #include "testutil.h"
 #include "transcriptview.h"
+#include <QPlainTextEdit>
+
+#include "aboutbox.h"
+#include "ui.h"
 #include "viewerwindow.h"
 
 using namespace talvix;
@@ -35,6 +44,33 @@ void deliveredFiles() {
     talvix::test::writeFile("Lang.def", talvix::test::deliveredLang());
 }
 
+// Answers the next save dialog with a typed name (a null name cancels); `meanwhile` runs once
+// the name is confirmed, before the dialog's run returns.
+void answerSaveDialog(Form& form, const QString& name, std::function<void()> meanwhile = {}) {
+    auto* conn = new QMetaObject::Connection;
+    *conn = QObject::connect(form.CustomSaveDialog1, &TCustomOpenDialog::shown,
+                             [conn, name, meanwhile](QFileDialog* d) {
+                                 QObject::disconnect(*conn);
+                                 delete conn;
+                                 QTimer::singleShot(0, d, [d, name, meanwhile] {
+                                     if (name.isNull()) {
+                                         d->close();
+                                         return;
+                                     }
+                                     d->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+                                     QMetaObject::invokeMethod(d, "accept");
+                                     // Still inside the dialog's run, once confirmed.
+                                     if (meanwhile) meanwhile();
+                                 });
+                             });
+}
+
+// Feeds bytes straight into the receive handler's view, as a port would.
+void feed(Form& form, const QByteArray& bytes) {
+    for (char c : bytes) form.Memo1->receive(uchar(c));
+    form.Memo1->endReceive();
+}
+
 // Connects the window's port to the device through the connection dialog.
 void connectTo(Form& form, SimDevice& dev) {
     form.ConnectBox->Edit2->setText(dev.portPath());
@@ -42,6 +78,14 @@ void connectTo(Form& form, SimDevice& dev) {
     QVERIFY(form.ComPort1->connected());
 }
 }  // namespace
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
 
 class TestViewer : public QObject {
     Q_OBJECT
@@ -223,6 +267,114 @@ private slots:
         connectTo(form, again);
         again.send(" again");
         QTRY_COMPARE(form.Memo1->transcript().bytes(), QByteArray("Hello again"));
+    }
+
+    void saveTranscript_data() {
+        QTest::addColumn<QByteArray>("transcript");
+        QTest::newRow("empty gives 0 bytes") << QByteArray();
+        QTest::newRow("Hi crlf there is 9 bytes") << QByteArray("Hi\r\nthere");
+        QTest::newRow("high bytes as received") << QByteArray("\xD8\xE9\x80\x08");
+    }
+    void saveTranscript() {
+        QFETCH(QByteArray, transcript);
+        ScratchDir dir;
+        Boxes boxes;
+        deliveredFiles();
+        Form form;
+        feed(form, transcript);
+        answerSaveDialog(form, QStringLiteral("notes"));
+        form.Save1->trigger();
+        QCOMPARE(talvix::test::readFile("notes.txt"), transcript);
+        QVERIFY(boxes.errors.isEmpty());
+        QCOMPARE(form.CustomSaveDialog1->Filter, QStringLiteral("Text (*.txt)|*.txt"));
+    }
+
+    void saveAgainOverwritesAndOffersTheName() {
+        ScratchDir dir;
+        Boxes boxes;
+        deliveredFiles();
+        Form form;
+        talvix::test::writeFile("talk.txt", "an older, longer transcript");
+        feed(form, "one");
+        answerSaveDialog(form, QStringLiteral("talk.txt"));
+        form.Save1->trigger();
+        QCOMPARE(talvix::test::readFile("talk.txt"), QByteArray("one"));
+        // Bytes that arrive while the dialog is open are in the file: it is written at confirm.
+        QString offered;
+        feed(form, " two");
+        auto conn = connect(form.CustomSaveDialog1, &TCustomOpenDialog::shown, [&](QFileDialog* d) {
+            offered = d->findChild<QLineEdit*>("fileNameEdit")->text();
+        });
+        answerSaveDialog(form, offered.isNull() ? QStringLiteral("talk.txt") : offered,
+                         [&form] { feed(form, " three"); });
+        form.Save1->trigger();
+        disconnect(conn);
+        QCOMPARE(offered, QStringLiteral("talk.txt"));
+        QCOMPARE(talvix::test::readFile("talk.txt"), QByteArray("one two three"));
+        // Cancel writes nothing and reports nothing.
+        feed(form, " four");
+        answerSaveDialog(form, QString());
+        form.Save1->trigger();
+        QCOMPARE(talvix::test::readFile("talk.txt"), QByteArray("one two three"));
+        QVERIFY(boxes.errors.isEmpty());
+    }
+
+    void saveFailures() {
+        ScratchDir dir;
+        Boxes boxes;
+        deliveredFiles();
+        Form form;
+        feed(form, QByteArray(100000, 'x'));
+        // A folder that does not exist: the file cannot be created.
+        const QString missing = dir.file("gone/t.txt");
+        QDir().mkdir("gone");  // the dialog takes names in folders that exist
+        // The folder disappears once the name is confirmed, so the write finds it gone.
+        answerSaveDialog(form, missing, [] { QDir("gone").removeRecursively(); });
+        form.Save1->trigger();
+        QCOMPARE(boxes.errors.value(0), QStringLiteral("Cannot create file %1.").arg(missing));
+
+        // The disk fills up part-way: the old file stays whole.
+        boxes.clear();
+        talvix::test::writeFile("keep.txt", "the good old file");
+        struct rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        answerSaveDialog(form, QStringLiteral("keep.txt"), [&saved] {
+            struct rlimit small = saved;
+            small.rlim_cur = 4096;
+            setrlimit(RLIMIT_FSIZE, &small);
+        });
+        form.Save1->trigger();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QCOMPARE(boxes.errors, QStringList{"Stream write error."});
+        QCOMPARE(talvix::test::readFile("keep.txt"), QByteArray("the good old file"));
+    }
+
+    void aboutBox() {
+        ScratchDir dir;
+        Boxes boxes;
+        deliveredFiles();
+        Form form;
+        form.show();
+        TAboutBox* about = form.AboutBox;
+        QCOMPARE(about->windowTitle(), QStringLiteral("   Talvix  About"));
+        QVERIFY(about->Memo1->toPlainText().contains(QStringLiteral("Version 5.00")));
+        QTimer::singleShot(0, about, [about] {
+            QTRY_COMPARE(about->windowTitle(), kTitlePrefix + QStringLiteral("About"));
+            about->close();
+        });
+        form.About1->trigger();
+        QVERIFY(!about->isVisible());
+
+        // The web address goes to the desktop with an explicit scheme.
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("https", &catcher, "open");
+        about->Label2Click();
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl("https://" + TAboutBox::webAddress())});
+        QCOMPARE(about->Label2->text(), TAboutBox::webAddress());
+        QVERIFY(boxes.errors.isEmpty());
     }
 };
 

@@ -125,7 +125,12 @@ void TForm1::ComPort1RxChar(int count) {
 }
 
 void TForm1::Save1Click() {
-    // Implemented with the transcript save.
+    CustomSaveDialog1->Filter = QStringLiteral("Text (*.txt)|*.txt");
+    if (CustomSaveDialog1->Execute()) {
+        // The transcript as it stands when the user confirms, byte for byte. The old file is
+        // replaced only once the new one is complete.
+        writeFileAtomic(CustomSaveDialog1->FileName, Memo1->transcript().bytes());
+    }
     update();
 }
 
