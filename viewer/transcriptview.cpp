@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -92,6 +93,8 @@ TranscriptView::TranscriptView(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, &TranscriptView::repaintChanged);
     updateMetrics();
 }
 
@@ -128,7 +131,31 @@ void TranscriptView::endReceive() {
     }
     // The newest text is brought into view after appends and after deletions alike.
     scrollToEnd();
-    viewport()->update();
+    scheduleRepaint();
+}
+
+void TranscriptView::scheduleRepaint() {
+    constexpr int kFrameMs = 16;
+    if (m_frameTimer.isActive()) return;
+    const qint64 since = m_sinceLastPaint.isValid() ? m_sinceLastPaint.elapsed() : kFrameMs;
+    if (since >= kFrameMs)
+        repaintChanged();
+    else
+        m_frameTimer.start(int(kFrameMs - since));
+}
+
+void TranscriptView::repaintChanged() {
+    // When the view has not scrolled since the last paint, only the lines from the first
+    // changed one down need painting: usually the last line alone.
+    const int first = firstVisibleLine();
+    if (m_paintedScroll == first && m_firstChangedLine >= first) {
+        const int row = m_firstChangedLine - first;
+        viewport()->update(QRect(0, row * m_lineHeight, viewport()->width(),
+                                 viewport()->height() - row * m_lineHeight));
+    } else if (m_paintedScroll != first || m_firstChangedLine >= 0) {
+        viewport()->update();
+    }
+    m_firstChangedLine = -1;
 }
 
 void TranscriptView::notifyAccessibility(qsizetype oldSize, qsizetype minSize) {
@@ -164,6 +191,7 @@ void TranscriptView::relayout(qsizetype from) {
     size_t k = it == m_starts.begin() ? 0 : size_t(it - m_starts.begin()) - 1;
     while (k > 0 && m_starts[k - 1] + m_cols + 2 >= from) --k;
     m_starts.resize(k + 1);
+    m_firstChangedLine = m_firstChangedLine < 0 ? int(k) : std::min(m_firstChangedLine, int(k));
     wrapFrom(m_starts[k]);
     updateScrollBar();
 }
@@ -256,16 +284,17 @@ void TranscriptView::scrollToOffset(qsizetype offset) {
         sb->setValue(line - visibleLineCount() + 1);
 }
 
-void TranscriptView::paintEvent(QPaintEvent*) {
+void TranscriptView::paintEvent(QPaintEvent* e) {
     QPainter p(viewport());
+    p.setClipRect(e->rect());
     p.setPen(palette().color(QPalette::WindowText));
     p.setFont(font());
     const QByteArray& b = m_model.bytes();
     const qsizetype n = b.size();
     const int first = firstVisibleLine();
-    const int last = std::min(visualLineCount(), first + visibleLineCount() + 1);
+    const int last = std::min(visualLineCount(), first + (e->rect().bottom() + 1) / m_lineHeight + 1);
     QString line;
-    for (int i = first; i < last; ++i) {
+    for (int i = first + e->rect().top() / m_lineHeight; i < last; ++i) {
         qsizetype s = m_starts[size_t(i)];
         qsizetype e = size_t(i) + 1 < m_starts.size() ? m_starts[size_t(i) + 1] : n;
         while (e > s && isBreak(b[e - 1])) --e;
@@ -274,6 +303,8 @@ void TranscriptView::paintEvent(QPaintEvent*) {
         p.drawText(2, (i - first) * m_lineHeight + m_ascent, line);
     }
     ++m_paintCount;
+    m_paintedScroll = first;
+    m_sinceLastPaint.start();
     emit painted();
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <vector>
 
 #include "transcript.h"
@@ -61,6 +63,8 @@ private:
     void updateScrollBar();
     void scrollToEnd();
     void notifyAccessibility(qsizetype oldSize, qsizetype minSize);
+    void scheduleRepaint();
+    void repaintChanged();
 
     Transcript m_model;
     std::vector<qsizetype> m_starts{0};
@@ -73,6 +77,11 @@ private:
     int m_lineHeight = 1;
     int m_ascent = 0;
     quint64 m_paintCount = 0;
+    // At most one repaint per frame, however often bytes arrive.
+    QElapsedTimer m_sinceLastPaint;
+    QTimer m_frameTimer;
+    int m_firstChangedLine = -1;  // first visual line to repaint; -1 when nothing pending
+    int m_paintedScroll = -1;     // scroll position of the last paint
 };
 
 }  // namespace talvix

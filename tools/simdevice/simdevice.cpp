@@ -82,7 +82,8 @@ void SimDevice::pump() {
         pump();
         return;
     }
-    const int interval = m_rate >= 1000 ? 1 : 1000 / m_rate;
+    // Fast rates go out in small bursts every 10 ms, as a serial driver delivers them.
+    const int interval = m_rate >= 100 ? 10 : 1000 / m_rate;
     if (!m_timer->isActive() || m_timer->interval() != interval) m_timer->start(interval);
 }
 

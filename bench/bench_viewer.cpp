@@ -1,0 +1,168 @@
+// Viewer benchmark: the real main window, fed by the simulated device over a pseudo-terminal.
+// Prints ingest throughput for two kinds of text at three transcript sizes, memory, byte-to-
+// screen delay and CPU use at the line rate. Run: build/bin/bench_viewer (offscreen).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+#include "comport.h"
+#include "connectbox.h"
+#include "errors.h"
+#include "simdevice/simdevice.h"
+#include "transcriptview.h"
+#include "viewerwindow.h"
+
+using talvix::sim::SimDevice;
+using Form = talvix::viewer::TForm1;
+
+namespace {
+
+QByteArray makeText(bool lines, qsizetype size) {
+    static const char words[] = "the quick brown fox jumps over a lazy dog and then ";
+    QByteArray out;
+    out.reserve(size);
+    int col = 0;
+    while (out.size() < size) {
+        for (const char* p = words; *p && out.size() < size; ++p) {
+            out.append(*p);
+            if (lines && ++col == 60) {
+                out.append("\r\n");
+                col = 0;
+            }
+        }
+    }
+    out.truncate(size);
+    return out;
+}
+
+void waitFor(const std::function<bool()>& done, int timeoutMs = 600000) {
+    QElapsedTimer t;
+    t.start();
+    QTimer tick;  // wakes the wait to look at done() again; the wait itself sleeps
+    tick.start(5);
+    while (!done() && t.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+long rssKb(const char* field) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long v = -1;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0) v = std::atol(line + n + 1);
+    std::fclose(f);
+    return v;
+}
+
+double cpuSeconds() {
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Session {
+    Form form;
+    SimDevice dev;
+    Session() {
+        form.resize(1280, 800);
+        form.show();
+        dev.open();
+        form.ConnectBox->Edit2->setText(dev.portPath());
+        form.ConnectBox->Image1Click();
+    }
+    void prefill(const QByteArray& text) {
+        for (char c : text) form.Memo1->receive(uchar(c));
+        form.Memo1->endReceive();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    talvix::setAppTitle("Talvix PC");
+    talvix::setMessageHook([](const QString&, const QString&, const QString& text) {
+        std::fprintf(stderr, "box: %s\n", qPrintable(text));
+    });
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    const qsizetype burst = 2 * 1024 * 1024;
+    const long startRss = rssKb("VmRSS:");
+
+    std::printf("ingest while the device sends as fast as it can (%lld bytes per run)\n",
+                static_cast<long long>(burst));
+    for (bool lines : {true, false}) {
+        double base = 0;
+        for (qsizetype pre : {qsizetype(0), qsizetype(1) << 20, qsizetype(10) << 20}) {
+            Session s;
+            s.prefill(makeText(lines, pre));
+            const QByteArray text = makeText(lines, burst);
+            QElapsedTimer t;
+            t.start();
+            s.dev.send(text);
+            waitFor([&] { return s.form.Memo1->transcript().size() >= pre + burst; });
+            const double secs = t.nsecsElapsed() / 1e9;
+            const double mbps = burst / secs / 1e6;
+            if (pre == 0) base = mbps;
+            std::printf("  %-14s transcript %5.1f MB: %7.2f MB/s (%.0f x line rate, %3.0f %% of 0 MB)\n",
+                        lines ? "60-char lines" : "no breaks", pre / 1048576.0, mbps,
+                        mbps * 1e6 / 3840, 100 * mbps / base);
+            if (pre == (qsizetype(10) << 20) && !lines)
+                std::printf("  memory at 10 MB: VmHWM %ld KB, %ld KB above start-up RSS %ld KB\n",
+                            rssKb("VmHWM:"), rssKb("VmHWM:") - startRss, startRss);
+        }
+    }
+
+    {
+        Session s;
+        s.prefill(makeText(false, 1 << 20));
+        std::vector<double> delays;
+        for (int i = 0; i < 60; ++i) {
+            const quint64 paints = s.form.Memo1->paintCount();
+            QElapsedTimer t;
+            t.start();
+            s.dev.send("x");
+            waitFor([&] { return s.form.Memo1->paintCount() > paints; }, 5000);
+            delays.push_back(t.nsecsElapsed() / 1e6);
+            QTimer wait;
+            waitFor([&] { return t.elapsed() > 30; });
+        }
+        std::sort(delays.begin(), delays.end());
+        std::printf("byte written to character painted: median %.2f ms, 95th %.2f ms, max %.2f ms\n",
+                    delays[delays.size() / 2], delays[delays.size() * 95 / 100], delays.back());
+    }
+
+    {
+        Session s;
+        const double c0 = cpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        waitFor([&] { return t.elapsed() > 3000; });
+        std::printf("CPU while connected and idle: %.2f %% of a core\n",
+                    100 * (cpuSeconds() - c0) / (t.nsecsElapsed() / 1e9));
+    }
+
+    {
+        Session s;
+        const int seconds = 10;
+        s.dev.setRate(3840);
+        s.dev.send(makeText(true, 3840 * seconds));
+        const double c0 = cpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        waitFor([&] { return s.dev.pending() == 0 && s.form.ComPort1->bytesAvailable() == 0; });
+        const double wall = t.nsecsElapsed() / 1e9;
+        std::printf("CPU at the line rate (3840 bytes/s for %.1f s, viewer and device together): "
+                    "%.2f %% of a core\n",
+                    wall, 100 * (cpuSeconds() - c0) / wall);
+    }
+    return 0;
+}
