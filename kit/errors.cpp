@@ -39,4 +39,18 @@ void showMessage(QWidget* parent, const QString& text) {
 
 void setMessageHook(MessageHook hook) { g_hook = std::move(hook); }
 
+namespace {
+QuestionHook g_question;
+}
+
+bool askYesNo(QWidget* parent, const QString& text) {
+    if (g_question) return g_question(text);
+    QMessageBox box(QMessageBox::Warning, g_title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void setQuestionHook(QuestionHook hook) { g_question = std::move(hook); }
+
 }  // namespace talvix

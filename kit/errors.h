@@ -41,6 +41,11 @@ void showError(const QString& message);
 // A plain message box with only an OK button and no caption of its own.
 void showMessage(QWidget* parent, const QString& text);
 
+// A question with Yes and No; true for Yes.
+bool askYesNo(QWidget* parent, const QString& text);
+using QuestionHook = std::function<bool(const QString& text)>;
+void setQuestionHook(QuestionHook hook);
+
 // Tests replace the boxes with a hook that records what would be shown. kind is "error" or
 // "message"; text is the box's text as shown.
 using MessageHook = std::function<void(const QString& kind, const QString& title, const QString& text)>;

@@ -1,0 +1,299 @@
+#include "editorwindow.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QTabBar>
+
+#include "aboutbox.h"
+#include "comport.h"
+#include "entryedit.h"
+#include "errors.h"
+#include "filedialogs.h"
+#include "pictures.h"
+#include "text8bit.h"
+#include "ui.h"
+
+namespace talvix::editor {
+
+QByteArray entryKey(int slot) {
+    return QByteArray(1, char('A' + slot / 10)) + char('0' + slot % 10);
+}
+
+namespace {
+QWidget* panel(QWidget* parent, const QRect& r, QColor colour) {
+    auto* w = new QWidget(parent);
+    w->setGeometry(r);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+    return w;
+}
+const QString kDivider = QStringLiteral("   -------------------------");
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent),
+      Memo1(QByteArray("\r\n").repeated(kSlots)),
+      lastFile(QByteArray("\r\n")),
+      originalStrings(QByteArray("\r\n")) {
+    auto S = [](int v) { return scaled(v, 120); };
+    auto R = [&S](int x, int y, int w, int h) { return QRect(S(x), S(y), S(w), S(h)); };
+    setObjectName(QStringLiteral("Form1"));
+    auto* client = panel(this, QRect(), QColor(128, 128, 128));
+    setCentralWidget(client);
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setStyleHint(QFont::SansSerif);
+    windowFont.setPixelSize(S(14));
+    setFont(windowFont);
+
+    QWidget* panel1 = panel(client, R(21, 12, 992, 383), QColor(188, 188, 188));
+    QFont tabFont(QStringLiteral("Times New Roman"));
+    tabFont.setStyleHint(QFont::Serif);
+    tabFont.setPixelSize(S(15));
+    TabControl1 = new QTabBar(panel1);
+    TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    TabControl1->setGeometry(R(15, 6, 973, 33));
+    TabControl1->setFont(tabFont);
+    TabControl1->setDrawBase(false);
+    TabControl1->setExpanding(false);
+    TabControl1->setUsesScrollButtons(false);
+    TabControl1->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { min-width: %1px; max-width: %1px; padding: 2px; border: 1px solid #888;"
+        " background: #bcbcbc; }"
+        "QTabBar::tab:hover { background: #dcdcdc; } QTabBar::tab:selected { background: #fff; }")
+                                   .arg(S(20)));
+    for (int i = 0; i < 26; ++i) TabControl1->addTab(QString(QChar('A' + i)));
+    TabControl1->setAccessibleName(QStringLiteral("Letter"));
+    connect(TabControl1, &QTabBar::currentChanged, this,
+            [this](int) { guarded([this] { TabControl1Change(); }); });
+
+    QWidget* panel3 = panel(panel1, R(15, 6 + 33, 962, 319), QColor(188, 188, 188));
+    for (int k = 0; k < 10; ++k) {
+        const int x = k < 5 ? 123 : 539, y = 42 + 53 * (k % 5);
+        labels[k] = new QLabel(QString::fromLatin1(entryKey(k)), panel3);
+        labels[k]->setObjectName(QStringLiteral("lb%1").arg(k));
+        labels[k]->setTextFormat(Qt::PlainText);
+        labels[k]->setFont(tabFont);
+        labels[k]->setGeometry(R(x, y, 40, 17));
+        edits[k] = new EntryEdit(panel3);
+        edits[k]->setObjectName(QStringLiteral("Edit%1").arg(21 + k));
+        edits[k]->setFont(tabFont);
+        edits[k]->setGeometry(R(x + 54, y - 4, 283, 25));
+        labels[k]->setBuddy(edits[k]);
+        connect(edits[k], &QLineEdit::editingFinished, this,
+                [this, k] { guarded([this, k] { EditExit(k); }); });
+    }
+    for (int k = 0; k < 9; ++k) setTabOrder(edits[k], edits[k + 1]);
+
+    downLoad = new TImage(client);
+    downLoad->setObjectName(QStringLiteral("downLoad"));
+    downLoad->setGeometry(S(473), S(405), 86, 108);
+    downLoad->setPicture(downloadPicture(false));
+    downLoad->setAccessibleName(QStringLiteral("Download to the device"));
+
+    LoadCharacterMap1 = menuBar()->addMenu(QStringLiteral("File"));
+    LoadCharacterMap2 = LoadCharacterMap1->addAction(QStringLiteral("Open"));
+    SaveCharacterMap1 = LoadCharacterMap1->addAction(QStringLiteral("Save "));
+    LoadCharacterMap1->addAction(kDivider)->setEnabled(false);
+    PrintCurrent1 = LoadCharacterMap1->addAction(QStringLiteral("Print Current1"));
+    PrintAll1 = LoadCharacterMap1->addAction(QStringLiteral("Print All1"));
+    LoadCharacterMap1->addAction(kDivider)->setEnabled(false);
+    LoadCharacterMap1->addAction(QString())->setEnabled(false);
+    Exit1 = LoadCharacterMap1->addAction(QStringLiteral("Exit"));
+    Connect1 = menuBar()->addAction(QStringLiteral("Connect"));
+    About1 = menuBar()->addAction(QStringLiteral("About"));
+    auto on = [this](QAction* a, void (TForm1::*handler)()) {
+        connect(a, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    on(LoadCharacterMap2, &TForm1::LoadCharacterMap2Click);
+    on(SaveCharacterMap1, &TForm1::SaveCharacterMap1Click);
+    on(Exit1, &TForm1::Exit1Click);
+    on(Connect1, &TForm1::Connect1Click);
+    on(About1, &TForm1::About1Click);
+
+    ComPort1 = new ComPort(ComPort::Handshake::None, this);
+    CustomOpenDialog1 = new TCustomOpenDialog(this);
+    CustomOpenDialog1->Filter = QStringLiteral("Talvix|*.tvx;*.TVX");
+    CustomSaveDialog1 = new TCustomSaveDialog(this);
+    CustomSaveDialog1->Filter = QStringLiteral("Talvix|*.tvx;*.TVX");
+    CustomSaveDialog1->DefaultExt = QStringLiteral("tvx");
+    CustomSaveDialog1->FilterIndex = 0;
+
+    // Fixed size, centred on the desktop, minimise but no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    client->setMinimumSize(S(1030), S(521));
+    client->setMaximumSize(S(1030), S(521));
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    guarded([this] { FormCreate(); });
+    AboutBox = new TAboutBox(Memo2, TAboutBox::Variant::Editor, this);
+    ConnectBox = new TConnectBox(*this, TConnectBox::Variant::Editor, this);
+}
+
+TForm1::~TForm1() = default;
+
+int TForm1::currentLetter() const { return TabControl1->currentIndex(); }
+
+void TForm1::FormCreate() {
+    // The dialogs start in the working folder (an empty InitialDir means just that).
+    lastFile.loadFromFile(QStringLiteral("cfg.def"));
+    startPacketFlag = 1;
+    fileOpenedFlag = 0;
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!m_activatedOnce) {
+        m_activatedOnce = true;
+        guarded([this] { FormActivate(); });
+    }
+}
+
+void TForm1::FormActivate() {
+    Memo2.loadFromFile(QStringLiteral("lang.def"));
+    auto t = [this](int line) { return langText(Memo2, line); };
+    LoadCharacterMap1->setTitle(t(0));
+    LoadCharacterMap2->setText(t(1));
+    SaveCharacterMap1->setText(t(2));
+    Exit1->setText(t(3));
+    About1->setText(t(4));
+    CustomOpenDialog1->CancelText = t(6);
+    CustomOpenDialog1->FileNameText = t(7);
+    CustomOpenDialog1->FileTypeText = t(8);
+    CustomOpenDialog1->DriveText = t(9);
+    CustomOpenDialog1->OKText = t(10);
+    CustomOpenDialog1->Title = t(11);
+    CustomSaveDialog1->CancelText = t(12);
+    CustomSaveDialog1->FileNameText = t(13);
+    CustomSaveDialog1->FileTypeText = t(14);
+    CustomSaveDialog1->DriveText = t(15);
+    CustomSaveDialog1->OKText = t(16);
+    CustomSaveDialog1->Title = t(17);
+    Connect1->setText(t(18));
+    ConnectBox->Label2->setText(t(19));
+    ConnectBox->Label1->setText(t(20));
+    PrintAll1->setText(t(29));
+    PrintCurrent1->setText(t(30));
+    setWindowTitle(kTitlePrefix + t(23));
+    // Text typed before a dialog opened is kept: commit before the fields are filled again.
+    commitAll();
+    TabControl1Change();
+    for (EntryEdit* e : edits) e->setUpperCase(true);
+    for (int k = 0; k < 10; ++k) {
+        // Switching to upper case shows the text in capitals; the table keeps what it holds.
+        const bool modified = edits[k]->isModified();
+        edits[k]->setText(edits[k]->text());
+        edits[k]->setModified(modified);
+    }
+}
+
+void TForm1::TabControl1Change() {
+    const int L = currentLetter();
+    if (L != m_shownLetter) commitAll();  // the changing event: into the letter still shown
+    m_shownLetter = L;
+    for (int k = 0; k < 10; ++k) {
+        labels[k]->setText(QString::fromLatin1(entryKey(L * 10 + k)));
+        edits[k]->setText(fromCp1252(Memo1.get(L * 10 + k)));  // clears the changed mark
+    }
+}
+
+void TForm1::EditExit(int k) {
+    EntryEdit* e = edits[k];
+    if (!e->isModified()) return;
+    const int slot = m_shownLetter * 10 + k;
+    // A short table grows to take the entry rather than losing it.
+    Memo1.padTo(slot + 1);
+    Memo1.put(slot, toCp1252(e->text()));
+}
+
+void TForm1::commitAll() {
+    for (int k = 0; k < 10; ++k) EditExit(k);
+}
+
+void TForm1::LoadCharacterMap2Click() {
+    if (!CustomOpenDialog1->Execute()) return;
+    const QString name = CustomOpenDialog1->FileName;
+    Memo1.setText(readWholeFile(name));
+    startPacketFlag = 1;
+    fileOpenedFlag = 1;
+    lastFile.put(0, QFile::encodeName(name));
+    TabControl1Change();
+}
+
+void TForm1::SaveCharacterMap1Click() {
+    commitAll();  // the text in the focused field belongs in the file
+    if (!CustomSaveDialog1->Execute()) return;
+    const QString name = CustomSaveDialog1->FileName;
+    lastFile.put(0, QFile::encodeName(name));
+    Memo1.saveToFile(name);
+}
+
+void TForm1::writeTable() {
+    const QByteArray last = lastFile.get(0);
+    if (!last.isEmpty() && fileOpenedFlag)
+        Memo1.saveToFile(QFile::decodeName(last));
+    else
+        Memo1.saveToFile(QStringLiteral("temp.tvx"));
+}
+
+void TForm1::Exit1Click() {
+    const QByteArray last = lastFile.get(0);
+    if (!last.isEmpty() && fileOpenedFlag) {
+        Memo1.saveToFile(QFile::decodeName(last));
+        lastFile.saveToFile(QStringLiteral("cfg.def"));
+    } else {
+        Memo1.saveToFile(QStringLiteral("temp.tvx"));
+    }
+    close();
+}
+
+void TForm1::Connect1Click() {
+    ConnectBox->exec();
+    FormActivate();
+}
+
+void TForm1::About1Click() {
+    AboutBox->exec();
+    FormActivate();
+}
+
+bool TForm1::FormClose() {
+    try {
+        lastFile.saveToFile(QStringLiteral("cfg.def"));
+        commitAll();
+        writeTable();
+    } catch (const Error& e) {
+        showError(e.message());
+        // The user can still leave: after a failed close, the next one asks once.
+        if (m_closeFailed) {
+            const QByteArray last = lastFile.get(0);
+            const QString where = !last.isEmpty() && fileOpenedFlag ? QFile::decodeName(last)
+                                                                    : QStringLiteral("temp.tvx");
+            if (askYesNo(this, QStringLiteral("The vocabulary could not be written to %1 and the "
+                                              "settings to cfg.def. Quit without saving them?")
+                                   .arg(where)))
+                return true;
+        }
+        m_closeFailed = true;
+        return false;
+    }
+    m_closeFailed = false;
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    bool ok = false;
+    guarded([&] { ok = FormClose(); });
+    if (ok)
+        e->accept();
+    else
+        e->ignore();
+}
+
+}  // namespace talvix::editor

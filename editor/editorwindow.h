@@ -1,0 +1,91 @@
+// The vocabulary editor's main window: 26 letter tabs, ten entries per letter, files, close.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+
+#include "connectbox.h"
+#include "linelist.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabBar;
+
+namespace talvix {
+
+class ComPort;
+class TAboutBox;
+class TCustomOpenDialog;
+class TCustomSaveDialog;
+class TImage;
+
+namespace editor {
+
+class EntryEdit;
+
+constexpr int kSlots = 260;
+// Entry key of a slot: "A0" .. "Z9".
+QByteArray entryKey(int slot);
+
+class TForm1 : public QMainWindow, public ConnectHost {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    LineList Memo1;            // the vocabulary table, one entry per line in slot order
+    LineList Memo2;            // language table
+    LineList lastFile;         // settings: line 0 last vocabulary file, line 1 port name
+    LineList originalStrings;  // consulted by the download; nothing fills it
+
+    int startPacketFlag = 0;
+    int fileOpenedFlag = 0;
+
+    QTabBar* TabControl1;
+    std::array<QLabel*, 10> labels{};
+    std::array<EntryEdit*, 10> edits{};  // Edit21 .. Edit30
+    TImage* downLoad;
+    QMenu* LoadCharacterMap1;
+    QAction *LoadCharacterMap2, *SaveCharacterMap1, *PrintCurrent1, *PrintAll1, *Exit1;
+    QAction *Connect1, *About1;
+    ComPort* ComPort1;
+    TCustomOpenDialog* CustomOpenDialog1;
+    TCustomSaveDialog* CustomSaveDialog1;
+    TAboutBox* AboutBox = nullptr;
+    TConnectBox* ConnectBox = nullptr;
+
+    // ConnectHost
+    LineList& languageList() override { return Memo2; }
+    LineList& settingsList() override { return lastFile; }
+    ComPort& comPort() override { return *ComPort1; }
+
+    int currentLetter() const;
+
+    // Handlers
+    void FormCreate();
+    void FormActivate();
+    void TabControl1Change();  // refill
+    void EditExit(int k);      // commit of field k
+    void commitAll();
+    void LoadCharacterMap2Click();
+    void SaveCharacterMap1Click();
+    void Exit1Click();
+    void Connect1Click();
+    void About1Click();
+    // The close sequence; false when a write failed and the window must stay open.
+    bool FormClose();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void writeTable();
+    int m_shownLetter = 0;  // the letter whose entries the fields show
+    bool m_activatedOnce = false;
+    bool m_closeFailed = false;
+};
+
+}  // namespace editor
+}  // namespace talvix

@@ -1,0 +1,24 @@
+#include "entryedit.h"
+
+#include "text8bit.h"
+
+namespace talvix::editor {
+
+QValidator::State EntryValidator::validate(QString& input, int& pos) const {
+    (void)pos;
+    // No more than 20 typed characters; a longer text set by the program stays whole and can
+    // still be shortened.
+    if (input.size() > kMaxTyped && input.size() > m_edit->text().size()) return Invalid;
+    for (QChar& c : input) {
+        unsigned char b;
+        if (!charToCp1252(c, &b)) return Invalid;  // the device stores single bytes
+        if (upperCase) c = upperCp1252(c);
+    }
+    return Acceptable;
+}
+
+EntryEdit::EntryEdit(QWidget* parent) : QLineEdit(parent), m_validator(new EntryValidator(this)) {
+    setValidator(m_validator);
+}
+
+}  // namespace talvix::editor
