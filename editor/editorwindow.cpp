@@ -185,12 +185,8 @@ void TForm1::FormActivate() {
     commitAll();
     TabControl1Change();
     for (EntryEdit* e : edits) e->setUpperCase(true);
-    for (int k = 0; k < 10; ++k) {
-        // Switching to upper case shows the text in capitals; the table keeps what it holds.
-        const bool modified = edits[k]->isModified();
-        edits[k]->setText(edits[k]->text());
-        edits[k]->setModified(modified);
-    }
+    // Setting the text again shows it in capitals; the table keeps what it holds.
+    for (EntryEdit* e : edits) e->setProgramText(e->text());
 }
 
 void TForm1::TabControl1Change() {
@@ -199,13 +195,13 @@ void TForm1::TabControl1Change() {
     m_shownLetter = L;
     for (int k = 0; k < 10; ++k) {
         labels[k]->setText(QString::fromLatin1(entryKey(L * 10 + k)));
-        edits[k]->setText(fromCp1252(Memo1.get(L * 10 + k)));  // clears the changed mark
+        edits[k]->setProgramText(fromCp1252(Memo1.get(L * 10 + k)));  // clears the mark
     }
 }
 
 void TForm1::EditExit(int k) {
     EntryEdit* e = edits[k];
-    if (!e->isModified()) return;
+    if (!e->changedByUser()) return;
     const int slot = m_shownLetter * 10 + k;
     // A short table grows to take the entry rather than losing it.
     Memo1.padTo(slot + 1);

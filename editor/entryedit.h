@@ -9,13 +9,11 @@ namespace talvix::editor {
 
 class EntryValidator : public QValidator {
 public:
-    EntryValidator(QLineEdit* edit) : QValidator(edit), m_edit(edit) {}
+    explicit EntryValidator(QObject* parent) : QValidator(parent) {}
     State validate(QString& input, int& pos) const override;
     bool upperCase = false;
+    int lengthBefore = 0;  // length of the text before the change being validated
     static constexpr int kMaxTyped = 20;
-
-private:
-    QLineEdit* m_edit;
 };
 
 class EntryEdit : public QLineEdit {
@@ -25,8 +23,14 @@ public:
     void setUpperCase(bool on) { m_validator->upperCase = on; }
     bool upperCase() const { return m_validator->upperCase; }
 
+    // The changed-by-user mark: set by typing, pasting, cutting or undoing; cleared when the
+    // program sets the text.
+    bool changedByUser() const { return m_changedByUser; }
+    void setProgramText(const QString& text);
+
 private:
     EntryValidator* m_validator;
+    bool m_changedByUser = false;
 };
 
 }  // namespace talvix::editor

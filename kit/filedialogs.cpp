@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,7 +77,13 @@ bool TCustomOpenDialog::run(bool save) {
     }
     if (!DefaultExt.isEmpty()) dlg.setDefaultSuffix(DefaultExt);
     dlg.setDirectory(InitialDir.isEmpty() ? QDir::currentPath() : InitialDir);
-    if (!FileName.isEmpty()) dlg.selectFile(FileName);
+    if (!FileName.isEmpty()) {
+        // The last choice is offered again, in its own folder. Selecting it by bare name puts it
+        // in the name field at once, so nothing replaces what the user types next.
+        const QFileInfo last(FileName);
+        if (last.dir().exists()) dlg.setDirectory(last.absolutePath());
+        dlg.selectFile(last.fileName());
+    }
     dlg.setWindowTitle(Title.isEmpty() ? (save ? QStringLiteral("Save As") : QStringLiteral("Open"))
                                        : Title);
     m_dialog = &dlg;

@@ -203,7 +203,7 @@ private slots:
         // The editor looks only beside the program; a missing picture is reported.
         TConnectBox editor(host, Variant::Editor);
         QFile::rename(QCoreApplication::applicationDirPath() + "/con2.bmp", "con2.moved");
-        editor.Image1MouseMove();
+        guarded([&editor] { editor.Image1MouseMove(); });
         QFile::rename("con2.moved", QCoreApplication::applicationDirPath() + "/con2.bmp");
         QCOMPARE(boxes.errors, QStringList{"Cannot open file con2.bmp."});
         QVERIFY(editor.image1Hover());

@@ -1,0 +1,355 @@
+// The vocabulary editor through its real window: table and fields, activation, files, close.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "aboutbox.h"
+#include "connectbox.h"
+#include "editorwindow.h"
+#include "entryedit.h"
+#include "filedialogs.h"
+#include "testutil.h"
+#include "ui.h"
+
+using namespace talvix;
+using talvix::test::Boxes;
+using talvix::test::readFile;
+using talvix::test::ScratchDir;
+using talvix::test::writeFile;
+using Form = talvix::editor::TForm1;
+
+namespace {
+const QByteArray kFresh = QByteArray("\r\n").repeated(260);
+
+// Answers the next showing of a file dialog with a name (null cancels).
+void answer(TCustomOpenDialog* dlg, const QString& name) {
+    auto* conn = new QMetaObject::Connection;
+    *conn = QObject::connect(dlg, &TCustomOpenDialog::shown, [conn, name](QFileDialog* d) {
+        QObject::disconnect(*conn);
+        delete conn;
+        // Once the folder has been read, as for a person at the keyboard.
+        QTimer::singleShot(300, d, [d, name] {
+            if (name.isNull()) {
+                d->close();
+                return;
+            }
+            // Typed, as a user would, so the dialog's selection follows the name.
+            auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, name);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+    });
+}
+
+// The working folder of a normal start: settings and language table present.
+void normalFiles(const QByteArray& cfg = "\r\n") {
+    writeFile("cfg.def", cfg);
+    writeFile("lang.def", talvix::test::deliveredLang());
+}
+
+std::unique_ptr<Form> started() {
+    auto f = std::make_unique<Form>();
+    f->show();
+    return f;
+}
+
+void typeInto(Form& f, int k, const QString& text) {
+    f.edits[k]->setFocus();
+    f.edits[k]->selectAll();
+    QTest::keyClicks(f.edits[k], text);
+}
+}  // namespace
+
+class TestEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setAppTitle(QStringLiteral("Talvix Vocababulary")); }
+
+    void freshStart() {
+        ScratchDir dir;
+        Boxes boxes;
+        normalFiles();
+        auto f = started();
+        QVERIFY(boxes.errors.isEmpty());
+        QCOMPARE(f->TabControl1->currentIndex(), 0);
+        QCOMPARE(f->TabControl1->count(), 26);
+        for (int k = 0; k < 10; ++k) {
+            QCOMPARE(f->labels[k]->text(), QStringLiteral("A%1").arg(k));
+            QCOMPARE(f->edits[k]->text(), QString());
+            QVERIFY(f->edits[k]->upperCase());
+        }
+        QCOMPARE(f->Memo1.text(), kFresh);
+        QCOMPARE(f->windowTitle(), kTitlePrefix + QStringLiteral("Vocabulary"));
+        QCOMPARE(f->PrintAll1->text(), QStringLiteral("Print All"));
+        QCOMPARE(f->ConnectBox->Label1->text(), QStringLiteral("COM Port"));
+        QCOMPARE(f->startPacketFlag, 1);
+        QCOMPARE(f->fileOpenedFlag, 0);
+    }
+
+    void typingAndTabs() {
+        ScratchDir dir;
+        Boxes boxes;
+        normalFiles();
+        auto f = started();
+        f->TabControl1->setCurrentIndex(2);  // C
+        typeInto(*f, 3, QStringLiteral("tea ø"));
+        QCOMPARE(f->edits[3]->text(), QStringLiteral("TEA Ø"));
+        f->TabControl1->setCurrentIndex(3);  // D
+        QCOMPARE(f->Memo1.get(23), QByteArray("TEA \xD8"));
+        QCOMPARE(f->labels[0]->text(), QStringLiteral("D0"));
+        QCOMPARE(f->edits[3]->text(), QString());
+        f->TabControl1->setCurrentIndex(2);
+        QCOMPARE(f->edits[3]->text(), QStringLiteral("TEA Ø"));
+        QVERIFY(!f->edits[3]->isModified());
+        f->TabControl1->setCurrentIndex(25);
+        QCOMPARE(f->labels[9]->text(), QStringLiteral("Z9"));
+        // Clearing a field stores an empty entry.
+        f->TabControl1->setCurrentIndex(2);
+        f->edits[3]->setFocus();
+        f->edits[3]->selectAll();
+        QTest::keyClick(f->edits[3], Qt::Key_Delete);
+        f->commitAll();
+        QCOMPARE(f->Memo1.get(23), QByteArray());
+    }
+
+    void fieldLimits() {
+        ScratchDir dir;
+        Boxes boxes;
+        normalFiles();
+        auto f = started();
+        typeInto(*f, 0, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+        QCOMPARE(f->edits[0]->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+        // A character the device cannot store is refused as it is typed.
+        typeInto(*f, 1, QStringLiteral("a"));
+        QKeyEvent zhe(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x416)));
+        QApplication::sendEvent(f->edits[1], &zhe);
+        QTest::keyClicks(f->edits[1], "b");
+        QCOMPARE(f->edits[1]->text(), QStringLiteral("AB"));
+        // Text from the table is shown whole, even past 20 characters, and in capitals, while
+        // the table keeps it as it was until the user changes the field.
+        f->Memo1.setText(QByteArray(30, 'x') + "\r\nlower case");
+        f->TabControl1Change();
+        QCOMPARE(f->edits[0]->text(), QString(30, QLatin1Char('X')));
+        QCOMPARE(f->edits[1]->text(), QStringLiteral("LOWER CASE"));
+        f->commitAll();
+        QCOMPARE(f->Memo1.get(1), QByteArray("lower case"));
+        f->edits[1]->setFocus();
+        f->edits[1]->end(false);
+        QTest::keyClicks(f->edits[1], "s");
+        f->commitAll();
+        QCOMPARE(f->Memo1.get(1), QByteArray("LOWER CASES"));
+    }
+
+    // Text typed before the About box opened is still there when the window comes back.
+    void activationKeepsTypedText() {
+        ScratchDir dir;
+        Boxes boxes;
+        normalFiles();
+        auto f = started();
+        typeInto(*f, 4, QStringLiteral("hello"));
+        QTimer::singleShot(0, f->AboutBox, [&f] { f->AboutBox->close(); });
+        f->About1->trigger();
+        QCOMPARE(f->edits[4]->text(), QStringLiteral("HELLO"));
+        QCOMPARE(f->Memo1.get(4), QByteArray("HELLO"));
+    }
+
+    void languageTable_data() {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QByteArray>("lang");
+        QTest::newRow("missing") << false << QByteArray();
+        QTest::newRow("23 lines") << true << QByteArray("F\r\nO\r\nS\r\nE\r\nA").append(QByteArray("\r\nx").repeated(18));
+    }
+    void languageTable() {
+        QFETCH(bool, present);
+        QFETCH(QByteArray, lang);
+        ScratchDir dir;
+        Boxes boxes;
+        writeFile("cfg.def", "\r\n");
+        if (present) writeFile("lang.def", lang);
+        auto f = started();
+        if (!present) {
+            QCOMPARE(boxes.errors, QStringList{"Cannot open file lang.def."});
+            QCOMPARE(f->LoadCharacterMap1->title(), QStringLiteral("File"));
+            QVERIFY(!f->edits[0]->upperCase());
+        } else {
+            QVERIFY(boxes.errors.isEmpty());
+            QCOMPARE(f->LoadCharacterMap1->title(), QStringLiteral("F"));
+            QCOMPARE(f->windowTitle(), kTitlePrefix);
+            QCOMPARE(f->PrintAll1->text(), QString());
+            QVERIFY(f->edits[0]->upperCase());
+        }
+    }
+
+    // Where closing writes the table, in each state that matters.
+    void closeWritesTheTable_data() {
+        QTest::addColumn<QString>("steps");  // o: open a.tvx, s: save to b.tvx, e: edit A0
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("lastFile");
+        QTest::newRow("after start") << "e" << "temp.tvx" << "";
+        QTest::newRow("after open") << "oe" << "a.tvx" << "a.tvx";
+        QTest::newRow("after save, no open") << "ese" << "temp.tvx" << "b.tvx";
+        QTest::newRow("open then save elsewhere") << "ose" << "b.tvx" << "b.tvx";
+    }
+    void closeWritesTheTable() {
+        QFETCH(QString, steps);
+        QFETCH(QString, target);
+        QFETCH(QString, lastFile);
+        ScratchDir dir;
+        Boxes boxes;
+        normalFiles("\r\nCOM43");
+        writeFile("a.tvx", "from a\nsecond\n");
+        auto f = started();
+        int edits = 0;
+        for (QChar step : steps) {
+            if (step == 'o') {
+                answer(f->CustomOpenDialog1, "a.tvx");
+                f->LoadCharacterMap2->trigger();
+                QCOMPARE(f->edits[0]->text(), QStringLiteral("FROM A"));
+            } else if (step == 's') {
+                answer(f->CustomSaveDialog1, "b");  // the default extension is added
+                f->SaveCharacterMap1->trigger();
+            } else {
+                typeInto(*f, 0, QStringLiteral("edit%1").arg(++edits));
+            }
+        }
+        QVERIFY(f->close());
+        QVERIFY(boxes.errors.isEmpty());
+        QCOMPARE(QFileInfo(readFile(target) == "<missing>" ? "" : target).fileName(), target);
+        QVERIFY(readFile(target).startsWith("EDIT" + QByteArray::number(edits)));
+        const QByteArray cfg = readFile("cfg.def");
+        QCOMPARE(QFileInfo(QString::fromLocal8Bit(cfg.left(cfg.indexOf("\r\n")))).fileName(), lastFile);
+        QVERIFY(cfg.endsWith("\r\nCOM43"));
+        if (steps == "ese") QVERIFY(readFile("b.tvx").startsWith("EDIT1\r\n"));
+    }
+
+    void freshTableIs520Bytes() {
+        ScratchDir dir;
+        Boxes boxes;
+        normalFiles();
+        auto f = started();
+        answer(f->CustomSaveDialog1, "fresh.tvx");
+        f->SaveCharacterMap1->trigger();
+        QCOMPARE(readFile("fresh.tvx"), kFresh);
+        // Files round trip: LF-only reads the same and saves with CR LF; no final break stays.
+        writeFile("lf.tvx", "a\nb");
+        answer(f->CustomOpenDialog1, "lf.tvx");
+        f->LoadCharacterMap2->trigger();
+        answer(f->CustomSaveDialog1, "out.tvx");
+        f->SaveCharacterMap1->trigger();
+        QCOMPARE(readFile("out.tvx"), QByteArray("a\r\nb"));
+        // A commit past the end of a short table extends it instead of losing the text.
+        typeInto(*f, 5, QStringLiteral("six"));
+        f->commitAll();
+        QCOMPARE(f->Memo1.get(5), QByteArray("SIX"));
+        // Open with Cancel changes nothing.
+        answer(f->CustomOpenDialog1, QString());
+        f->LoadCharacterMap2->trigger();
+        QCOMPARE(f->Memo1.get(5), QByteArray("SIX"));
+        QVERIFY(boxes.errors.isEmpty());
+    }
+
+    void missingSettingsFile() {
+        ScratchDir dir;
+        Boxes boxes;
+        writeFile("lang.def", talvix::test::deliveredLang());
+        writeFile("v.tvx", "x\r\n");
+        auto f = started();
+        QCOMPARE(boxes.errors, QStringList{"Cannot open file cfg.def."});
+        QCOMPARE(f->startPacketFlag, 0);
+        answer(f->CustomOpenDialog1, "v.tvx");
+        f->LoadCharacterMap2->trigger();
+        QCOMPARE(f->startPacketFlag, 1);
+        QTimer::singleShot(0, f->ConnectBox, [&f] {
+            f->ConnectBox->Edit2->setText("COM43");
+            f->ConnectBox->close();
+        });
+        f->Connect1->trigger();
+        QVERIFY(f->close());
+        const QByteArray cfg = readFile("cfg.def");
+        QVERIFY(cfg.endsWith("v.tvx\r\nCOM43"));
+    }
+
+    void openFailure() {
+        ScratchDir dir;
+        Boxes boxes;
+        normalFiles("old.tvx\r\n");
+        auto f = started();
+        typeInto(*f, 0, "keep");
+        f->commitAll();
+        answer(f->CustomOpenDialog1, "nothere.tvx");
+        f->LoadCharacterMap2->trigger();
+        QCOMPARE(boxes.errors.size(), 1);
+        QVERIFY(boxes.errors.first().startsWith("Cannot open file "));
+        QCOMPARE(f->Memo1.get(0), QByteArray("KEEP"));
+        QCOMPARE(f->lastFile.get(0), QByteArray("old.tvx"));
+        QCOMPARE(f->fileOpenedFlag, 0);
+    }
+
+    // A close whose writes fail keeps the window open; the next one asks before quitting.
+    void failingClose() {
+        ScratchDir dir;
+        Boxes boxes;
+        normalFiles();
+        auto f = started();
+        QFile::remove("cfg.def");
+        QDir().mkdir("cfg.def");  // the settings file cannot be written
+        typeInto(*f, 0, "unsaved");
+        QStringList asked;
+        bool reply = false;
+        setQuestionHook([&](const QString& q) {
+            asked << q;
+            return reply;
+        });
+        QVERIFY(!f->close());
+        QVERIFY(f->isVisible());
+        QCOMPARE(boxes.errors, QStringList{"Cannot create file cfg.def."});
+        QVERIFY(asked.isEmpty());
+        QVERIFY(!f->close());  // asked, and the user stays
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked.first().contains("temp.tvx"));
+        QDir().rmdir("cfg.def");  // the problem is fixed: the next close saves everything
+        QVERIFY(f->close());
+        QVERIFY(readFile("temp.tvx").startsWith("UNSAVED\r\n"));
+        setQuestionHook(nullptr);
+
+        // Still failing, and the user chooses to quit.
+        auto g = started();
+        QFile::remove("cfg.def");
+        QVERIFY(QDir().mkdir("cfg.def"));
+        QVERIFY(!g->close());
+        reply = true;
+        setQuestionHook([&](const QString&) { return reply; });
+        QVERIFY(g->close());
+        setQuestionHook(nullptr);
+    }
+
+    void exitWritesTheOpenedFileAndSettings() {
+        ScratchDir dir;
+        Boxes boxes;
+        normalFiles();
+        writeFile("a.tvx", "one\r\n");
+        auto f = started();
+        answer(f->CustomOpenDialog1, "a.tvx");
+        f->LoadCharacterMap2->trigger();
+        typeInto(*f, 1, "two");
+        f->Exit1->trigger();
+        QVERIFY(!f->isVisible());
+        QCOMPARE(readFile("a.tvx"), QByteArray("one\r\nTWO"));
+        QVERIFY(!QFile::exists("temp.tvx"));
+        QVERIFY(readFile("cfg.def").endsWith("a.tvx\r\n"));
+    }
+};
+
+QTEST_MAIN(TestEditor)
+#include "tst_editor.moc"
