@@ -91,7 +91,8 @@ TForm1::TForm1(QWidget* parent)
 
     downLoad = new TImage(client);
     downLoad->setObjectName(QStringLiteral("downLoad"));
-    downLoad->setGeometry(S(473), S(405), 86, 108);
+    downLoad->setGeometry(S(473), S(405), S(86), S(108));
+    downLoad->setScaledContents(S(108) < 88);
     downLoad->setPicture(downloadPicture(false));
     downLoad->setAccessibleName(QStringLiteral("Download to the device"));
 

@@ -1,0 +1,43 @@
+// Writes screenshots of both main windows (for the README): talvix-screenshot OUTDIR.
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "editorwindow.h"
+#include "entryedit.h"
+#include "errors.h"
+#include "linelist.h"
+#include "transcriptview.h"
+#include "viewerwindow.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    const QString lang = QCoreApplication::applicationDirPath() + QStringLiteral("/lang.def");
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    QFile::copy(lang, QStringLiteral("lang.def"));
+    talvix::writeFileAtomic(QStringLiteral("cfg.def"), "\r\n");
+    talvix::setMessageHook([](const QString&, const QString&, const QString&) {});
+    {
+        talvix::viewer::TForm1 viewer;
+        viewer.resize(1100, 700);
+        viewer.show();
+        for (char c : QByteArray("Hello. I would like a cup of tea, please.\r\nThank you!"))
+            viewer.Memo1->receive(uchar(c));
+        viewer.Memo1->endReceive();
+        app.processEvents();
+        viewer.grab().save(out.filePath(QStringLiteral("viewer.png")));
+    }
+    {
+        talvix::editor::TForm1 editor;
+        editor.show();
+        editor.edits[0]->setProgramText(QStringLiteral("HELLO"));
+        editor.edits[1]->setProgramText(QStringLiteral("THANK YOU"));
+        editor.edits[5]->setProgramText(QStringLiteral("A CUP OF TEA PLEASE"));
+        app.processEvents();
+        editor.grab().save(out.filePath(QStringLiteral("editor.png")));
+    }
+    return 0;
+}
