@@ -17,6 +17,7 @@
 #include "editorwindow.h"
 #include "entryedit.h"
 #include "filedialogs.h"
+#include "dialogdriver.h"
 #include "testutil.h"
 #include "ui.h"
 
@@ -30,27 +31,7 @@ using Form = talvix::editor::TForm1;
 namespace {
 const QByteArray kFresh = QByteArray("\r\n").repeated(260);
 
-// Answers the next showing of a file dialog with a name (null cancels).
-void answer(TCustomOpenDialog* dlg, const QString& name) {
-    auto* conn = new QMetaObject::Connection;
-    *conn = QObject::connect(dlg, &TCustomOpenDialog::shown, [conn, name](QFileDialog* d) {
-        QObject::disconnect(*conn);
-        delete conn;
-        // Once the folder has been read, as for a person at the keyboard.
-        QTimer::singleShot(300, d, [d, name] {
-            if (name.isNull()) {
-                d->close();
-                return;
-            }
-            // Typed, as a user would, so the dialog's selection follows the name.
-            auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
-            edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Delete);
-            QTest::keyClicks(edit, name);
-            QMetaObject::invokeMethod(d, "accept");
-        });
-    });
-}
+void answer(TCustomOpenDialog* dlg, const QString& name) { talvix::test::answerFileDialog(dlg, name); }
 
 // The working folder of a normal start: settings and language table present.
 void normalFiles(const QByteArray& cfg = "\r\n") {

@@ -17,6 +17,7 @@
 #include "connectbox.h"
 #include "filedialogs.h"
 #include "simdevice/simdevice.h"
+#include "dialogdriver.h"
 #include "testutil.h"
 #include "transcriptview.h"
 #include <QPlainTextEdit>
@@ -44,25 +45,8 @@ void deliveredFiles() {
     talvix::test::writeFile("Lang.def", talvix::test::deliveredLang());
 }
 
-// Answers the next save dialog with a typed name (a null name cancels); `meanwhile` runs once
-// the name is confirmed, before the dialog's run returns.
 void answerSaveDialog(Form& form, const QString& name, std::function<void()> meanwhile = {}) {
-    auto* conn = new QMetaObject::Connection;
-    *conn = QObject::connect(form.CustomSaveDialog1, &TCustomOpenDialog::shown,
-                             [conn, name, meanwhile](QFileDialog* d) {
-                                 QObject::disconnect(*conn);
-                                 delete conn;
-                                 QTimer::singleShot(0, d, [d, name, meanwhile] {
-                                     if (name.isNull()) {
-                                         d->close();
-                                         return;
-                                     }
-                                     d->findChild<QLineEdit*>("fileNameEdit")->setText(name);
-                                     QMetaObject::invokeMethod(d, "accept");
-                                     // Still inside the dialog's run, once confirmed.
-                                     if (meanwhile) meanwhile();
-                                 });
-                             });
+    talvix::test::answerFileDialog(form.CustomSaveDialog1, name, std::move(meanwhile));
 }
 
 // Feeds bytes straight into the receive handler's view, as a port would.

@@ -8,12 +8,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Talvix PC"));
     talvix::setAppTitle(QStringLiteral("Talvix PC"));
-    int rc = 0;
     talvix::guarded([&] {
         talvix::viewer::TForm1 form;
         form.showMaximized();
         app.exec();
     });
-    (void)rc;
     return 0;
 }
