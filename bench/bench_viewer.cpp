@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -40,11 +42,11 @@ QByteArray makeText(bool lines, qsizetype size) {
     return out;
 }
 
-void waitFor(const std::function<bool()>& done, int timeoutMs = 600000) {
+void waitFor(const std::function<bool()>& done, int timeoutMs = 600000, int tickMs = 5) {
     QElapsedTimer t;
     t.start();
     QTimer tick;  // wakes the wait to look at done() again; the wait itself sleeps
-    tick.start(5);
+    tick.start(tickMs);
     while (!done() && t.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
@@ -97,6 +99,9 @@ int main(int argc, char** argv) {
     const qsizetype burst = 2 * 1024 * 1024;
     const long startRss = rssKb("VmRSS:");
 
+    const QByteArray only = qgetenv("BENCH_ONLY");  // ingest, delay, cpu; empty runs all
+    auto part = [&only](const char* name) { return only.isEmpty() || only == name; };
+    if (part("ingest")) {
     std::printf("ingest while the device sends as fast as it can (%lld bytes per run)\n",
                 static_cast<long long>(burst));
     for (bool lines : {true, false}) {
@@ -121,7 +126,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    {
+    }
+
+    if (part("delay")) {
         Session s;
         s.prefill(makeText(false, 1 << 20));
         std::vector<double> delays;
@@ -140,29 +147,48 @@ int main(int argc, char** argv) {
                     delays[delays.size() / 2], delays[delays.size() * 95 / 100], delays.back());
     }
 
-    {
-        Session s;
-        const double c0 = cpuSeconds();
-        QElapsedTimer t;
-        t.start();
-        waitFor([&] { return t.elapsed() > 3000; });
-        std::printf("CPU while connected and idle: %.2f %% of a core\n",
-                    100 * (cpuSeconds() - c0) / (t.nsecsElapsed() / 1e9));
-    }
-
-    {
-        Session s;
+    if (part("cpu")) {
+        // The device runs as a process of its own, so the figures are the viewer's alone.
         const int seconds = 10;
-        s.dev.setRate(3840);
-        s.dev.send(makeText(true, 3840 * seconds));
-        const double c0 = cpuSeconds();
+        QTemporaryFile textFile;
+        textFile.open();
+        textFile.write(makeText(true, 3840 * seconds));
+        textFile.flush();
+        QProcess sim;
+        sim.start(QCoreApplication::applicationDirPath() + "/talvix-sim",
+                  {"--rate", "3840", "--file", textFile.fileName()});
+        if (!sim.waitForReadyRead(5000)) {
+            std::printf("cannot start talvix-sim\n");
+            return 1;
+        }
+        const QString port = QString::fromLocal8Bit(sim.readLine()).trimmed();
+        Form form;
+        form.resize(1280, 800);
+        form.show();
+        waitFor([] { return false; }, 500);
+        double c0 = cpuSeconds();
         QElapsedTimer t;
         t.start();
-        waitFor([&] { return s.dev.pending() == 0 && s.form.ComPort1->bytesAvailable() == 0; });
+        waitFor([] { return false; }, 3000, 100);
+        std::printf("CPU while shown and idle: %.2f %% of a core\n",
+                    100 * (cpuSeconds() - c0) / (t.nsecsElapsed() / 1e9));
+        form.ConnectBox->Edit2->setText(port);
+        form.ConnectBox->Image1Click();
+        // Measure the middle of the stream: the device waits for the port to open, then sends.
+        waitFor([&] { return form.Memo1->transcript().size() > 3840; });
+        const qsizetype startSize = form.Memo1->transcript().size();
+        const quint64 startPaints = form.Memo1->paintCount();
+        c0 = cpuSeconds();
+        t.start();
+        waitFor([&] { return form.Memo1->transcript().size() >= 3840 * (seconds - 1); }, 60000, 100);
         const double wall = t.nsecsElapsed() / 1e9;
-        std::printf("CPU at the line rate (3840 bytes/s for %.1f s, viewer and device together): "
-                    "%.2f %% of a core\n",
-                    wall, 100 * (cpuSeconds() - c0) / wall);
+        std::printf("CPU at the line rate (%.0f bytes/s over %.1f s, %.0f repaints/s): %.2f %% of a "
+                    "core\n",
+                    (form.Memo1->transcript().size() - startSize) / wall, wall,
+                    (form.Memo1->paintCount() - startPaints) / wall,
+                    100 * (cpuSeconds() - c0) / wall);
+        sim.kill();
+        sim.waitForFinished();
     }
     return 0;
 }

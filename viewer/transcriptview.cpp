@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstdlib>
 
 #include "text8bit.h"
 
@@ -129,8 +130,9 @@ void TranscriptView::endReceive() {
         notifyAccessibility(m_batchOldSize, m_batchMinSize);
         m_dirtyFrom = -1;
     }
-    // The newest text is brought into view after appends and after deletions alike.
-    scrollToEnd();
+    // The newest text is brought into view after appends and after deletions alike. The scroll
+    // bar follows with the next frame, like the text.
+    m_endPending = true;
     scheduleRepaint();
 }
 
@@ -145,17 +147,40 @@ void TranscriptView::scheduleRepaint() {
 }
 
 void TranscriptView::repaintChanged() {
-    // When the view has not scrolled since the last paint, only the lines from the first
-    // changed one down need painting: usually the last line alone.
+    if (m_endPending) {
+        m_inFrame = true;
+        updateScrollBar();
+        scrollToEnd();
+        m_inFrame = false;
+        m_endPending = false;
+    }
     const int first = firstVisibleLine();
-    if (m_paintedScroll == first && m_firstChangedLine >= first) {
-        const int row = m_firstChangedLine - first;
-        viewport()->update(QRect(0, row * m_lineHeight, viewport()->width(),
-                                 viewport()->height() - row * m_lineHeight));
-    } else if (m_paintedScroll != first || m_firstChangedLine >= 0) {
+    // The view scrolled since the last paint: move what is on screen and paint only what the
+    // move uncovers, unless it moved by a whole page or more.
+    if (m_paintedScroll >= 0 && m_paintedScroll != first) {
+        const int delta = m_paintedScroll - first;
+        if (std::abs(delta) < visibleLineCount()) {
+            viewport()->scroll(0, delta * m_lineHeight);
+            m_paintedScroll = first;
+        }
+    }
+    // Of what is on screen, only the lines from the first changed one down need painting:
+    // usually the last line alone.
+    if (m_paintedScroll == first) {
+        if (m_firstChangedLine >= 0) {
+            const int row = std::max(0, m_firstChangedLine - first);
+            viewport()->update(QRect(0, row * m_lineHeight, viewport()->width(),
+                                     viewport()->height() - row * m_lineHeight));
+        }
+    } else {
         viewport()->update();
     }
     m_firstChangedLine = -1;
+}
+
+void TranscriptView::scrollContentsBy(int, int) {
+    // Scrolling is painted with the next frame.
+    if (!m_inFrame) scheduleRepaint();
 }
 
 void TranscriptView::notifyAccessibility(qsizetype oldSize, qsizetype minSize) {
@@ -190,10 +215,20 @@ void TranscriptView::relayout(qsizetype from) {
     auto it = std::upper_bound(m_starts.begin(), m_starts.end(), from);
     size_t k = it == m_starts.begin() ? 0 : size_t(it - m_starts.begin()) - 1;
     while (k > 0 && m_starts[k - 1] + m_cols + 2 >= from) --k;
+    const std::vector<qsizetype> before(m_starts.begin() + qsizetype(k), m_starts.end());
     m_starts.resize(k + 1);
-    m_firstChangedLine = m_firstChangedLine < 0 ? int(k) : std::min(m_firstChangedLine, int(k));
     wrapFrom(m_starts[k]);
-    updateScrollBar();
+    // The first line to paint again: the one holding the change, or an earlier one whose end
+    // moved because of it.
+    size_t changed = size_t(lineOfOffset(from));
+    for (size_t i = 1; i < before.size() && k + i < m_starts.size() && k + i <= changed; ++i) {
+        if (before[i] != m_starts[k + i]) {
+            changed = k + i - 1;
+            break;
+        }
+    }
+    m_firstChangedLine =
+        m_firstChangedLine < 0 ? int(changed) : std::min(m_firstChangedLine, int(changed));
 }
 
 void TranscriptView::wrapFrom(qsizetype s) {
@@ -237,7 +272,10 @@ int TranscriptView::visibleLineCount() const {
     return std::max(1, viewport()->height() / m_lineHeight);
 }
 
-int TranscriptView::firstVisibleLine() const { return verticalScrollBar()->value(); }
+int TranscriptView::firstVisibleLine() const {
+    if (m_endPending) return std::max(0, visualLineCount() - visibleLineCount());
+    return verticalScrollBar()->value();
+}
 
 bool TranscriptView::endInView() const {
     const int last = visualLineCount() - 1;

@@ -55,6 +55,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void updateMetrics();
@@ -82,6 +83,8 @@ private:
     QTimer m_frameTimer;
     int m_firstChangedLine = -1;  // first visual line to repaint; -1 when nothing pending
     int m_paintedScroll = -1;     // scroll position of the last paint
+    bool m_endPending = false;    // the view goes to the end at the next frame
+    bool m_inFrame = false;
 };
 
 }  // namespace talvix

@@ -32,6 +32,10 @@ int openMaster(QString* slavePath, QString* error) {
         tcsetattr(fd, TCSANOW, &t);
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    // Open and close the slave once: from then on the master reports a hang-up exactly while no
+    // program holds the port (before the first open it reports none).
+    const int slave = ::open(name, O_RDWR | O_NOCTTY);
+    if (slave >= 0) ::close(slave);
     return fd;
 }
 
