@@ -1,6 +1,8 @@
 #include "editorwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -44,6 +46,9 @@ TForm1::TForm1(QWidget* parent)
     auto R = [&S](int x, int y, int w, int h) { return QRect(S(x), S(y), S(w), S(h)); };
     setObjectName(QStringLiteral("Form1"));
     auto* client = panel(this, QRect(), QColor(128, 128, 128));
+    m_client = client;
+    client->setMouseTracking(true);
+    client->installEventFilter(this);
     setCentralWidget(client);
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setStyleHint(QFont::SansSerif);
@@ -51,6 +56,7 @@ TForm1::TForm1(QWidget* parent)
     setFont(windowFont);
 
     QWidget* panel1 = panel(client, R(21, 12, 992, 383), QColor(188, 188, 188));
+    panel1->setAttribute(Qt::WA_NoMousePropagation);  // not the bare window area
     QFont tabFont(QStringLiteral("Times New Roman"));
     tabFont.setStyleHint(QFont::Serif);
     tabFont.setPixelSize(S(15));
@@ -95,6 +101,9 @@ TForm1::TForm1(QWidget* parent)
     downLoad->setScaledContents(S(108) < 88);
     downLoad->setPicture(downloadPicture(false));
     downLoad->setAccessibleName(QStringLiteral("Download to the device"));
+    downLoad->setToolTip(QStringLiteral("Download to the device"));
+    connect(downLoad, &TImage::clicked, this, [this] { guarded([this] { downLoadClick(); }); });
+    connect(downLoad, &TImage::mouseMoved, this, [this] { guarded([this] { downLoadMouseMove(); }); });
 
     LoadCharacterMap1 = menuBar()->addMenu(QStringLiteral("File"));
     LoadCharacterMap2 = LoadCharacterMap1->addAction(QStringLiteral("Open"));
@@ -117,6 +126,17 @@ TForm1::TForm1(QWidget* parent)
     on(About1, &TForm1::About1Click);
 
     ComPort1 = new ComPort(ComPort::Handshake::None, this);
+    connect(ComPort1, &ComPort::rxChar, this,
+            [this](int count) { guarded([this, count] { ComPort1RxChar(count); }); });
+    connect(ComPort1, &ComPort::linkLost, this,
+            [this](const QString& why) { guarded([this, why] { linkLost(why); }); });
+    ackTimer = new QTimer(this);
+    ackTimer->setObjectName(QStringLiteral("ackTimer"));
+    ackTimer->setInterval(1000);
+    connect(ackTimer, &QTimer::timeout, this, [this] { guarded([this] { ackTimerTimer(); }); });
+    m_echoByteTimer.setSingleShot(true);
+    m_echoByteTimer.setInterval(100);
+    connect(&m_echoByteTimer, &QTimer::timeout, this, [this] { echoByteTimedOut(); });
     CustomOpenDialog1 = new TCustomOpenDialog(this);
     CustomOpenDialog1->Filter = QStringLiteral("Talvix|*.tvx;*.TVX");
     CustomSaveDialog1 = new TCustomSaveDialog(this);
@@ -287,10 +307,165 @@ bool TForm1::FormClose() {
 void TForm1::closeEvent(QCloseEvent* e) {
     bool ok = false;
     guarded([&] { ok = FormClose(); });
-    if (ok)
+    if (ok) {
         e->accept();
-    else
+        // A download still waiting for the device ends here.
+        if (m_downloading) {
+            m_downloadBroken = true;
+            quitWait();
+        }
+    } else {
         e->ignore();
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_client && e->type() == QEvent::MouseMove)
+        guarded([this] { FormMouseMove(); });
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TForm1::downLoadClick() {
+    // A click while a download runs is ignored: downloads never nest.
+    if (m_downloading) return;
+    commitAll();
+    if (!ComPort1->connected()) {
+        showMessage(this, langText(Memo2, 24));
+        return;
+    }
+    m_downloading = true;
+    m_downloadBroken = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Whatever ends the download, nothing stays waiting and the cursor comes back.
+    struct Finish {
+        TForm1* f;
+        bool cursor = true;
+        void restore() {
+            if (cursor) QApplication::restoreOverrideCursor();
+            cursor = false;
+        }
+        ~Finish() {
+            f->awaitingAck = 0;
+            f->ackTimer->stop();
+            f->m_echoByteTimer.stop();
+            f->m_downloading = false;
+            restore();
+        }
+    } finish{this};
+
+    ackReceived = 0;
+    ackTimedOut = 0;
+    if (startPacketFlag == 1) {
+        startPacketFlag = 0;
+        SendCommandPacket(proto::kStartCode);
+    }
+    if (ackTimedOut == 0 && !m_downloadBroken) {
+        for (int slot = 0; slot < kSlots; ++slot) {
+            if (!proto::shouldSend(Memo1, originalStrings, slot)) continue;
+            if (SendEntryPacket(slot) == 1 || m_downloadBroken) break;
+        }
+        if (!m_downloadBroken) SendCommandPacket(proto::kEndCode);
+    }
+    finish.restore();
+    if (m_downloadBroken) {
+        if (!m_brokenReason.isEmpty())
+            showError(QStringLiteral("The connection to the device was lost during the download "
+                                     "(%1). Download again once the device is connected")
+                          .arg(m_brokenReason));
+        m_brokenReason.clear();
+        return;
+    }
+    if (ackTimedOut == 1) showMessage(this, langText(Memo2, 25));
+}
+
+void TForm1::sendAndWait(const QByteArray& packet) {
+    txPacket = packet;
+    m_echo.start(packet);
+    awaitingAck = 1;
+    ackTimer->start(1000);
+    ComPort1->write(packet.constData(), packet.size());
+    // Wait for the echo or the timer: the event loop sleeps until the next event.
+    if (ackReceived == 0 && ackTimedOut == 0 && !m_downloadBroken) {
+        QEventLoop loop;
+        m_wait = &loop;
+        loop.exec();
+        m_wait = nullptr;
+    }
+    awaitingAck = 0;
+    ackTimer->stop();
+    m_echoByteTimer.stop();
+}
+
+int TForm1::SendEntryPacket(int slot) {
+    ackReceived = 0;
+    ackTimedOut = 0;
+    sendAndWait(proto::entryPacket(slot, Memo1.get(slot)));
+    return ackTimedOut;
+}
+
+void TForm1::SendCommandPacket(unsigned char code) {
+    // The flags are not cleared here: after an acknowledged exchange the end packet is written
+    // and not waited for.
+    sendAndWait(proto::commandPacket(code));
+}
+
+void TForm1::quitWait() {
+    if (m_wait) m_wait->quit();
+}
+
+void TForm1::ComPort1RxChar(int count) {
+    if (awaitingAck != 1) {
+        QByteArray drop(count, Qt::Uninitialized);
+        ComPort1->read(drop.data(), count);
+        return;
+    }
+    m_echoByteTimer.stop();
+    char c;
+    while (ComPort1->read(&c, 1) == 1) {
+        if (m_echo.feed(uchar(c)) == proto::EchoMatcher::Result::Match) {
+            ackReceived = 1;
+            // Anything after the acknowledgement is not the next packet's echo.
+            ComPort1->readAll();
+            quitWait();
+            return;
+        }
+    }
+    if (m_echo.inProgress()) m_echoByteTimer.start();
+}
+
+void TForm1::echoByteTimedOut() { m_echo.timeOut(); }
+
+void TForm1::ackTimerTimer() {
+    ackTimedOut = 1;
+    ackTimer->stop();
+    ackTimer->setInterval(1000);
+    quitWait();
+}
+
+void TForm1::linkLost(const QString& reason) {
+    if (m_downloading) {
+        m_downloadBroken = true;
+        m_brokenReason = reason;
+        quitWait();
+        return;
+    }
+    showError(QStringLiteral("The connection to the device was lost (%1). Choose Connect to "
+                             "connect again")
+                  .arg(reason));
+}
+
+void TForm1::downLoadMouseMove() {
+    if (downLoadHover == 1) return;
+    downLoadHover = 1;  // first, so a missing picture is reported once, not at every move
+    downLoad->setPicture(loadPictureFile(programFolder() + QStringLiteral("/dl2.bmp"),
+                                         QStringLiteral("dl2.bmp")));
+}
+
+void TForm1::FormMouseMove() {
+    if (downLoadHover == 0) return;
+    downLoadHover = 0;
+    downLoad->setPicture(loadPictureFile(programFolder() + QStringLiteral("/dl1.bmp"),
+                                         QStringLiteral("dl1.bmp")));
 }
 
 }  // namespace talvix::editor

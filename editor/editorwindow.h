@@ -2,14 +2,18 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QByteArray>
+#include <QTimer>
 #include <array>
 
 #include "connectbox.h"
 #include "linelist.h"
+#include "protocol.h"
 
 class QAction;
 class QLabel;
 class QMenu;
+class QEventLoop;
 class QTabBar;
 
 namespace talvix {
@@ -41,6 +45,15 @@ public:
 
     int startPacketFlag = 0;
     int fileOpenedFlag = 0;
+
+    // Download state.
+    QByteArray txPacket;  // the packet last written
+    int awaitingAck = 0;
+    int ackReceived = 0;
+    int ackTimedOut = 0;
+    int downLoadHover = 0;
+    QTimer* ackTimer;
+    bool downloading() const { return m_downloading; }
 
     QTabBar* TabControl1;
     std::array<QLabel*, 10> labels{};
@@ -75,13 +88,34 @@ public:
     void About1Click();
     // The close sequence; false when a write failed and the window must stay open.
     bool FormClose();
+    // Download
+    void downLoadClick();
+    int SendEntryPacket(int slot);
+    void SendCommandPacket(unsigned char code);
+    void ComPort1RxChar(int count);
+    void ackTimerTimer();
+    void downLoadMouseMove();
+    void FormMouseMove();
+    void linkLost(const QString& reason);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void writeTable();
+    void sendAndWait(const QByteArray& packet);
+    void quitWait();
+    void echoByteTimedOut();
+
+    QWidget* m_client = nullptr;
+    proto::EchoMatcher m_echo;
+    QTimer m_echoByteTimer;  // 100 ms for each further byte of an echo
+    QEventLoop* m_wait = nullptr;
+    bool m_downloading = false;
+    bool m_downloadBroken = false;  // the link went, or the window closed, during a download
+    QString m_brokenReason;
     int m_shownLetter = 0;  // the letter whose entries the fields show
     bool m_activatedOnce = false;
     bool m_closeFailed = false;

@@ -40,7 +40,27 @@ int main(int argc, char** argv) {
                               QStringLiteral("Spell the text again and again."));
     QCommandLineOption noWait(QStringLiteral("no-wait"),
                               QStringLiteral("Start sending before a program opens the port."));
-    cl.addOptions({text, file, rate, fast, writeCfg, dropAfter, repeat, noWait});
+    QCommandLineOption echo(QStringLiteral("echo"),
+                            QStringLiteral("Take downloads: echo every packet back."));
+    QCommandLineOption echoDelay(QStringLiteral("echo-delay"),
+                                 QStringLiteral("Answer each packet after this many ms."),
+                                 QStringLiteral("ms"));
+    QCommandLineOption answerFirst(QStringLiteral("answer-first"),
+                                   QStringLiteral("Answer only the first N packets."),
+                                   QStringLiteral("n"));
+    QCommandLineOption never(QStringLiteral("never-answer"), QStringLiteral("Answer no packet."));
+    QCommandLineOption corrupt(QStringLiteral("corrupt"),
+                               QStringLiteral("Corrupt the echo of packet number N (from 1)."),
+                               QStringLiteral("n"));
+    QCommandLineOption dropPackets(QStringLiteral("drop-after-packets"),
+                                   QStringLiteral("Drop the link when packet N has arrived."),
+                                   QStringLiteral("n"));
+    QCommandLineOption saveTable(QStringLiteral("save-table"),
+                                 QStringLiteral("After each download write the device's table "
+                                                "here as a vocabulary file."),
+                                 QStringLiteral("path"));
+    cl.addOptions({text, file, rate, fast, writeCfg, dropAfter, repeat, noWait, echo, echoDelay,
+                   answerFirst, never, corrupt, dropPackets, saveTable});
     cl.process(app);
 
     SimDevice dev;
@@ -69,6 +89,27 @@ int main(int argc, char** argv) {
     }
 
     dev.setWaitForPeer(!cl.isSet(noWait));
+    SimDevice::EchoOptions eo;
+    eo.enabled = cl.isSet(echo) || cl.isSet(echoDelay) || cl.isSet(answerFirst) ||
+                 cl.isSet(corrupt) || cl.isSet(dropPackets) || cl.isSet(saveTable);
+    eo.delayMs = cl.value(echoDelay).toInt();
+    eo.answerFirst = cl.isSet(never) ? 0 : (cl.isSet(answerFirst) ? cl.value(answerFirst).toInt() : -1);
+    eo.corruptPacket = cl.isSet(corrupt) ? cl.value(corrupt).toInt() : -1;
+    eo.dropAfterPackets = cl.isSet(dropPackets) ? cl.value(dropPackets).toInt() : -1;
+    dev.setEcho(eo);
+    QObject::connect(&dev, &SimDevice::packetReceived, &dev, [&](const QByteArray& p) {
+        if (p != QByteArray("\x02\x18\x18\x03", 4)) return;
+        int entries = 0;
+        for (const QByteArray& e : dev.table()) entries += e.isEmpty() ? 0 : 1;
+        std::fprintf(stderr, "talvix-sim: download ended; the device holds %d entries\n", entries);
+        if (cl.isSet(saveTable)) {
+            try {
+                talvix::writeFileAtomic(cl.value(saveTable), dev.tableFile());
+            } catch (const talvix::Error& e) {
+                std::fprintf(stderr, "talvix-sim: %s\n", qPrintable(e.message()));
+            }
+        }
+    });
     dev.setRate(cl.isSet(fast) ? 0 : cl.value(rate).toInt());
 
     QByteArray payload;
@@ -82,7 +123,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         payload = f.readAll();
-    } else {
+    } else if (!eo.enabled) {
         fromStdin = true;
     }
 

@@ -103,7 +103,9 @@ void SimDevice::onReadable() {
     QByteArray buf;
     const qint64 n = pty::readSome(m_fd, &buf);
     if (n > 0) {
+        m_received.append(buf);
         emit received(buf);
+        takeBytes(buf);
     } else if (n < 0) {
         // No program holds the port: nothing to read until one opens it again.
         m_readNotifier->setEnabled(false);
@@ -123,6 +125,64 @@ void SimDevice::dropLink() {
     pty::closeMaster(m_fd);
     m_fd = -1;
     emit linkDropped();
+}
+
+void SimDevice::takeBytes(const QByteArray& bytes) {
+    for (char c : bytes) {
+        if (!m_inPacket) {
+            if (c != 0x02) continue;  // outside a packet: ignored
+            m_inPacket = true;
+            m_partial.clear();
+        }
+        m_partial.append(c);
+        if (c == 0x03) {
+            m_inPacket = false;
+            const QByteArray packet = m_partial;
+            m_packets.append(packet);
+            if (packet.size() >= 4 && packet[1] >= 'A' && packet[1] <= 'Z' && packet[2] >= '0' &&
+                packet[2] <= '9') {
+                QByteArray text = packet.mid(3, packet.size() - 4);
+                text.replace('\x01', '\xD8');
+                m_table[(packet[1] - 'A') * 10 + (packet[2] - '0')] = text;
+            }
+            emit packetReceived(packet);
+            if (m_fd < 0) return;
+            answer(packet);
+            if (m_fd < 0) return;
+        }
+    }
+}
+
+void SimDevice::answer(const QByteArray& packet) {
+    const int number = int(m_packets.size());
+    if (m_echo.dropAfterPackets >= 0 && number >= m_echo.dropAfterPackets) {
+        dropLink();
+        return;
+    }
+    if (!m_echo.enabled) return;
+    if (m_echo.answerFirst >= 0 && number > m_echo.answerFirst) return;
+    QByteArray echo = m_echo.etxOnly ? QByteArray(1, '\x03') : packet;
+    if (number == m_echo.corruptPacket && echo.size() > 2) echo[1] = char(echo[1] ^ 0x20);
+    echo.append(m_echo.strayAfterEcho);
+    const int saved = m_rate;
+    if (m_echo.delayMs > 0) {
+        QTimer::singleShot(m_echo.delayMs, this, [this, echo] {
+            const int r = m_rate;
+            m_rate = 0;
+            send(echo);
+            m_rate = r;
+        });
+        return;
+    }
+    m_rate = 0;
+    send(echo);
+    m_rate = saved;
+}
+
+QByteArray SimDevice::tableFile() const {
+    QByteArray out;
+    for (const QByteArray& e : m_table) out.append(e).append("\r\n");
+    return out;
 }
 
 QByteArray parseEscapes(const QString& text) {

@@ -38,6 +38,27 @@ public:
     // Drops the link: the port vanishes as when the Bluetooth link is lost.
     void dropLink();
 
+    // Taking a download: every packet (STX .. ETX) the program writes is echoed back, with the
+    // faults a test asks for.
+    struct EchoOptions {
+        bool enabled = false;
+        int delayMs = 0;             // answer after this long
+        int answerFirst = -1;        // answer only the first N packets (-1: all)
+        int corruptPacket = -1;      // 1-based number of the packet whose echo is corrupted
+        int dropAfterPackets = -1;   // the link goes after the Nth packet arrived
+        bool etxOnly = false;        // answer with a lone ETX
+        QByteArray strayAfterEcho;   // bytes sent after each echo
+    };
+    void setEcho(const EchoOptions& options) { m_echo = options; }
+    // Packets received, in order, as they came.
+    const QList<QByteArray>& packets() const { return m_packets; }
+    // Every byte the program wrote.
+    const QByteArray& receivedBytes() const { return m_received; }
+    // The device's vocabulary: 260 entries, Ø restored from its substitute byte.
+    const QList<QByteArray>& table() const { return m_table; }
+    // The table as a vocabulary file (260 lines, CR LF).
+    QByteArray tableFile() const;
+
 signals:
     // Bytes left the device (count written in this step).
     void bytesSent(qint64 count);
@@ -46,11 +67,14 @@ signals:
     // Bytes the program wrote to the device.
     void received(const QByteArray& bytes);
     void linkDropped();
+    void packetReceived(const QByteArray& packet);
 
 private:
     void pump();
     void writeSome(qint64 maxBytes);
     void onReadable();
+    void takeBytes(const QByteArray& bytes);
+    void answer(const QByteArray& packet);
 
     int m_fd = -1;
     QString m_path;
@@ -64,6 +88,12 @@ private:
     QSocketNotifier* m_readNotifier = nullptr;
     qint64 m_rateStartMs = 0;
     qint64 m_rateSentAtStart = 0;
+    EchoOptions m_echo;
+    QByteArray m_received;
+    QByteArray m_partial;
+    bool m_inPacket = false;
+    QList<QByteArray> m_packets;
+    QList<QByteArray> m_table = QList<QByteArray>(260);
 };
 
 // Parses the escapes of the simulator's text: \d delete (0x7F), \a acknowledge (0x06), \r, \n,

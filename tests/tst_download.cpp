@@ -1,0 +1,252 @@
+// Downloading the vocabulary through the real window to the simulated device on a
+// pseudo-terminal.
+#include <QAction>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "comport.h"
+#include "connectbox.h"
+#include "editorwindow.h"
+#include "entryedit.h"
+#include "simdevice/simdevice.h"
+#include "testutil.h"
+#include "ui.h"
+
+using namespace talvix;
+using talvix::sim::SimDevice;
+using talvix::test::Boxes;
+using talvix::test::ScratchDir;
+using Form = talvix::editor::TForm1;
+
+namespace {
+const QByteArray kStart("\x02\x17\x17\x03");
+const QByteArray kEnd("\x02\x18\x18\x03");
+
+// A started editor connected to a simulated device.
+struct Rig {
+    ScratchDir dir;
+    Boxes boxes;
+    std::unique_ptr<Form> form;
+    SimDevice dev;
+    explicit Rig(bool connect = true) {
+        talvix::test::writeFile("cfg.def", "\r\n");
+        talvix::test::writeFile("lang.def", talvix::test::deliveredLang());
+        form = std::make_unique<Form>();
+        form->show();
+        dev.open();
+        if (connect) {
+            form->ConnectBox->Edit2->setText(dev.portPath());
+            form->ConnectBox->Image1Click();
+        }
+    }
+    QString line(int n) const { return langText(form->Memo2, n); }
+    void type(int field, const QString& text) {
+        form->edits[field]->setFocus();
+        QTest::keyClicks(form->edits[field], text);
+    }
+    void echo(SimDevice::EchoOptions o = {}) {
+        o.enabled = true;
+        dev.setEcho(o);
+    }
+};
+}  // namespace
+
+class TestDownload : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setAppTitle(QStringLiteral("Talvix Vocababulary")); }
+
+    void firstDownloadThenSecond() {
+        Rig r;
+        r.echo();
+        QVERIFY(r.form->ComPort1->connected());
+        r.type(0, "hi");  // typed, not yet committed: the download commits it
+        r.form->downLoadClick();
+        const QByteArray first = kStart + QByteArray("\x02" "A0HI\x03") + kEnd;
+        QTRY_COMPARE(r.dev.receivedBytes(), first);
+        QVERIFY(r.boxes.messages.isEmpty() && r.boxes.errors.isEmpty());
+        QCOMPARE(r.form->startPacketFlag, 0);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(r.dev.table()[0], QByteArray("HI"));
+        // No start packet the second time.
+        r.form->downLoadClick();
+        QTRY_COMPARE(r.dev.receivedBytes(), first + QByteArray("\x02" "A0HI\x03") + kEnd);
+        QVERIFY(r.boxes.messages.isEmpty());
+    }
+
+    void slotsInOrderWithSubstitution() {
+        Rig r;
+        r.echo();
+        r.form->Memo1.put(259, "LAST");
+        r.form->Memo1.put(10, "B \xD8");
+        r.form->Memo1.put(9, QByteArray(30, 'L'));
+        r.form->downLoadClick();
+        const QByteArray expected = kStart + QByteArray("\x02" "A9") + QByteArray(20, 'L') + "\x03" +
+                                    QByteArray("\x02" "B0B \x01\x03") + QByteArray("\x02" "Z9LAST\x03") + kEnd;
+        QTRY_COMPARE(r.dev.receivedBytes(), expected);
+        QCOMPARE(r.dev.table()[10], QByteArray("B \xD8"));
+        QVERIFY(r.boxes.messages.isEmpty());
+    }
+
+    void emptyTable() {
+        Rig r;
+        SimDevice::EchoOptions o;
+        o.answerFirst = 1;  // the start packet only
+        r.echo(o);
+        r.form->downLoadClick();
+        QTRY_COMPARE(r.dev.receivedBytes(), kStart + kEnd);  // the end packet is not awaited
+        QVERIFY(r.boxes.messages.isEmpty());
+        // Now only the end packet, and it is awaited: the silent device times out.
+        QElapsedTimer t;
+        t.start();
+        r.form->downLoadClick();
+        QVERIFY(t.elapsed() >= 950);
+        QCOMPARE(r.dev.receivedBytes(), kStart + kEnd + kEnd);
+        QCOMPARE(r.boxes.messages, QStringList{r.line(25)});
+    }
+
+    void silentDevice() {
+        Rig r;
+        SimDevice::EchoOptions o;
+        o.answerFirst = 0;
+        r.echo(o);
+        r.form->Memo1.put(0, "HI");
+        r.form->Memo1.put(1, "THERE");
+        QStringList messagesDuringWait;
+        QTimer::singleShot(800, [&] { messagesDuringWait = r.boxes.messages; });
+        QElapsedTimer t;
+        t.start();
+        r.form->downLoadClick();
+        const qint64 ms = t.elapsed();
+        QVERIFY2(ms >= 950 && ms < 1600, qPrintable(QString::number(ms)));
+        QVERIFY(messagesDuringWait.isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(r.dev.receivedBytes(), kStart);  // nothing after a start packet that timed out
+        QCOMPARE(r.boxes.messages, QStringList{r.line(25)});
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(r.form->startPacketFlag, 0);
+        // A later download: the first entry times out, the end packet still goes, unawaited.
+        r.boxes.clear();
+        t.start();
+        r.form->downLoadClick();
+        QVERIFY(t.elapsed() < 1600);
+        QTRY_COMPARE(r.dev.receivedBytes(), kStart + QByteArray("\x02" "A0HI\x03") + kEnd);
+        QCOMPARE(r.boxes.messages, QStringList{r.line(25)});
+    }
+
+    void acknowledgements_data() {
+        QTest::addColumn<bool>("etxOnly");
+        QTest::addColumn<QByteArray>("stray");
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("lone ETX acknowledges") << true << QByteArray() << 0;
+        QTest::newRow("stray bytes after each echo") << false << QByteArray("zz\x02q") << 0;
+        QTest::newRow("slow device") << false << QByteArray() << 400;
+    }
+    void acknowledgements() {
+        QFETCH(bool, etxOnly);
+        QFETCH(QByteArray, stray);
+        QFETCH(int, delayMs);
+        Rig r;
+        SimDevice::EchoOptions o;
+        o.etxOnly = etxOnly;
+        o.strayAfterEcho = stray;
+        o.delayMs = delayMs;
+        r.echo(o);
+        r.dev.send("noise while idle");
+        QTest::qWait(50);
+        for (int slot : {0, 5, 17}) r.form->Memo1.put(slot, "E" + QByteArray::number(slot));
+        r.form->downLoadClick();
+        QTRY_COMPARE(r.dev.packets().size(), 5);
+        QVERIFY(r.boxes.messages.isEmpty());
+        QCOMPARE(r.dev.table()[17], QByteArray("E17"));
+    }
+
+    void corruptEchoStopsTheDownload() {
+        Rig r;
+        SimDevice::EchoOptions o;
+        o.corruptPacket = 2;  // the echo of A0
+        r.echo(o);
+        r.form->Memo1.put(0, "ONE");
+        r.form->Memo1.put(1, "TWO");
+        r.form->downLoadClick();
+        QTRY_COMPARE(r.dev.receivedBytes(), kStart + QByteArray("\x02" "A0ONE\x03") + kEnd);
+        QCOMPARE(r.boxes.messages, QStringList{r.line(25)});
+    }
+
+    void portClosed() {
+        Rig r(false);
+        r.form->Memo1.put(0, "HI");
+        r.form->downLoadClick();
+        QCOMPARE(r.boxes.messages, QStringList{r.line(24)});
+        QCOMPARE(r.form->startPacketFlag, 1);
+        QTest::qWait(50);
+        QVERIFY(r.dev.receivedBytes().isEmpty());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void linkLostMidDownload() {
+        Rig r;
+        SimDevice::EchoOptions o;
+        o.dropAfterPackets = 2;
+        r.echo(o);
+        for (int slot = 0; slot < 5; ++slot) r.form->Memo1.put(slot, "X");
+        const QByteArray before = r.form->Memo1.text();
+        QElapsedTimer t;
+        t.start();
+        r.form->downLoadClick();
+        QVERIFY(t.elapsed() < 900);  // ended by the lost link, not by the timer
+        QCOMPARE(r.boxes.errors.size(), 1);
+        QVERIFY(r.boxes.errors.first().contains("lost during the download"));
+        QVERIFY(r.boxes.messages.isEmpty());
+        QCOMPARE(r.form->awaitingAck, 0);
+        QVERIFY(!r.form->ackTimer->isActive());
+        QVERIFY(!r.form->downloading());
+        QVERIFY(!r.form->ComPort1->connected());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(r.form->Memo1.text(), before);
+    }
+
+    // The window works during a download, and a second click starts nothing.
+    void responsiveAndNotNested() {
+        Rig r;
+        SimDevice::EchoOptions o;
+        o.delayMs = 150;
+        r.echo(o);
+        r.form->Memo1.put(0, "A");
+        r.form->Memo1.put(1, "B");
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(20);
+        QTimer::singleShot(100, [&] {
+            QVERIFY(r.form->downloading());
+            r.form->downLoadClick();  // ignored
+            r.form->TabControl1->setCurrentIndex(3);  // the window still works
+        });
+        r.form->downLoadClick();
+        QTRY_COMPARE(r.dev.packets().size(), 4);
+        QTest::qWait(400);
+        QCOMPARE(r.dev.packets().size(), 4);
+        QVERIFY(ticks >= 10);
+        QCOMPARE(r.form->labels[0]->text(), QStringLiteral("D0"));
+        QVERIFY(r.boxes.messages.isEmpty());
+    }
+
+    void hoverPictures() {
+        Rig r(false);
+        r.form->downLoadMouseMove();
+        QCOMPARE(r.form->downLoadHover, 1);
+        r.form->FormMouseMove();
+        QCOMPARE(r.form->downLoadHover, 0);
+        QVERIFY(r.boxes.errors.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDownload)
+#include "tst_download.moc"
