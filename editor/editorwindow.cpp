@@ -157,7 +157,12 @@ TForm1::TForm1(QWidget* parent)
     ConnectBox = new TConnectBox(*this, TConnectBox::Variant::Editor, this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // Children outlive the members they report to: when the window goes, a field losing the
+    // focus must not commit into a table that no longer exists.
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+    m_client->removeEventFilter(this);
+}
 
 int TForm1::currentLetter() const { return TabControl1->currentIndex(); }
 

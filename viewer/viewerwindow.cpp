@@ -88,7 +88,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ConnectBox = new TConnectBox(*this, TConnectBox::Variant::Viewer, this);
 }
 
-TForm1::~TForm1() { qApp->removeEventFilter(this); }
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+    // Children outlive the members they report to.
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
 
 void TForm1::FormCreate() {
     Memo3.loadFromFile(QStringLiteral("cfg.def"));
