@@ -1,0 +1,96 @@
+// Download benchmark: the real editor window sends a full table (260 entries of 20 characters)
+// to the simulated device, which runs as a process of its own and echoes at once; then the
+// editor's CPU while it waits out a silent device. Run: build/bin/bench_download (offscreen).
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+
+#include "comport.h"
+#include "connectbox.h"
+#include "editorwindow.h"
+#include "errors.h"
+
+using Form = talvix::editor::TForm1;
+
+namespace {
+double cpuSeconds() {
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Starts the simulated device with the given options; returns its port.
+QString startDevice(QProcess& sim, const QStringList& options) {
+    sim.start(QCoreApplication::applicationDirPath() + "/talvix-sim", options);
+    if (!sim.waitForReadyRead(5000)) return QString();
+    return QString::fromLocal8Bit(sim.readLine()).trimmed();
+}
+
+void connectTo(Form& form, const QString& port) {
+    form.ConnectBox->Edit2->setText(port);
+    form.ConnectBox->Image1Click();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    talvix::setAppTitle("Talvix Vocababulary");
+    int messages = 0;
+    // The folder has no cfg.def or lang.def; only the download's own messages count.
+    talvix::setMessageHook([&messages](const QString& kind, const QString&, const QString&) {
+        if (kind == QLatin1String("message")) ++messages;
+    });
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+
+    {
+        QProcess sim;
+        const QString port = startDevice(sim, {"--echo"});
+        Form form;
+        form.show();
+        connectTo(form, port);
+        for (int slot = 0; slot < 260; ++slot)
+            form.Memo1.put(slot, QByteArray(20, char('A' + slot % 26)));
+        const int runs = 5;
+        double best = 1e9, total = 0;
+        for (int i = 0; i < runs; ++i) {
+            form.startPacketFlag = 1;  // 262 packets, 261 of them awaited
+            QElapsedTimer t;
+            t.start();
+            form.downLoadClick();
+            const double s = t.nsecsElapsed() / 1e9;
+            best = std::min(best, s);
+            total += s;
+        }
+        std::printf("full table (260 x 20 characters, 262 packets), instant echo: best %.3f s, mean "
+                    "%.3f s, %.3f ms per packet; timeout messages: %d\n",
+                    best, total / runs, 1000 * total / runs / 262, messages);
+        sim.kill();
+        sim.waitForFinished();
+    }
+    {
+        QProcess sim;
+        const QString port = startDevice(sim, {"--never-answer"});
+        Form form;
+        form.show();
+        connectTo(form, port);
+        form.Memo1.put(0, "HELLO");
+        const double c0 = cpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        form.downLoadClick();  // the start packet waits out its second
+        const double wall = t.nsecsElapsed() / 1e9;
+        std::printf("silent device: the download ended after %.3f s, using %.2f %% of a core while "
+                    "it waited\n",
+                    wall, 100 * (cpuSeconds() - c0) / wall);
+        sim.kill();
+        sim.waitForFinished();
+    }
+    return 0;
+}
