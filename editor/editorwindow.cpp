@@ -132,6 +132,7 @@ TForm1::TForm1(QWidget* parent)
             [this](const QString& why) { guarded([this, why] { linkLost(why); }); });
     ackTimer = new QTimer(this);
     ackTimer->setObjectName(QStringLiteral("ackTimer"));
+    ackTimer->setTimerType(Qt::PreciseTimer);  // a full second, not up to 5 % less
     ackTimer->setInterval(1000);
     connect(ackTimer, &QTimer::timeout, this, [this] { guarded([this] { ackTimerTimer(); }); });
     m_echoByteTimer.setSingleShot(true);

@@ -106,7 +106,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         r.form->downLoadClick();
-        QVERIFY(t.elapsed() >= 950);
+        QVERIFY(t.elapsed() >= 1000);
         QCOMPARE(r.dev.receivedBytes(), kStart + kEnd + kEnd);
         QCOMPARE(r.boxes.messages, QStringList{r.line(25)});
     }
@@ -124,7 +124,7 @@ private slots:
         t.start();
         r.form->downLoadClick();
         const qint64 ms = t.elapsed();
-        QVERIFY2(ms >= 950 && ms < 1600, qPrintable(QString::number(ms)));
+        QVERIFY2(ms >= 1000 && ms < 1600, qPrintable(QString::number(ms)));
         QVERIFY(messagesDuringWait.isEmpty());
         QTest::qWait(100);
         QCOMPARE(r.dev.receivedBytes(), kStart);  // nothing after a start packet that timed out
