@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QTabBar>
 
 #include "aboutbox.h"
@@ -122,6 +124,8 @@ TForm1::TForm1(QWidget* parent)
     on(LoadCharacterMap2, &TForm1::LoadCharacterMap2Click);
     on(SaveCharacterMap1, &TForm1::SaveCharacterMap1Click);
     on(Exit1, &TForm1::Exit1Click);
+    on(PrintCurrent1, &TForm1::PrintCurrent1Click);
+    on(PrintAll1, &TForm1::PrintAll1Click);
     on(Connect1, &TForm1::Connect1Click);
     on(About1, &TForm1::About1Click);
 
@@ -472,6 +476,46 @@ void TForm1::FormMouseMove() {
     downLoadHover = 0;
     downLoad->setPicture(loadPictureFile(programFolder() + QStringLiteral("/dl1.bmp"),
                                          QStringLiteral("dl1.bmp")));
+}
+
+}  // namespace talvix::editor
+
+namespace talvix::editor {
+
+void TForm1::PrintCurrent1Click() {
+    // The ten fields as they stand on the screen, committed or not.
+    QList<QByteArray> fields;
+    for (EntryEdit* e : edits) fields << toCp1252(e->text());
+    RichEdit1 = printCurrentDocument(currentLetter(), fields);
+    print(RichEdit1);
+}
+
+void TForm1::PrintAll1Click() {
+    commitAll();
+    RichEdit1 = printAllDocument(Memo1);
+    print(RichEdit1);
+}
+
+void TForm1::print(const PrintDocument& doc) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (printerSetup) {
+        printerSetup(printer);
+    } else {
+        const QPrinterInfo target = QPrinterInfo::defaultPrinter();
+        if (target.isNull())
+            throw Error(QStringLiteral("There is no default printer. Install a printer or choose "
+                                       "the default printer in the system's printer settings, "
+                                       "then print again"));
+        printer.setPrinterName(target.printerName());
+    }
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setFullPage(false);
+    printer.setDocName(windowTitle());
+    if (layOut(doc, &printer) == 0 || printer.printerState() == QPrinter::Error) {
+        const QString where = printer.outputFileName().isEmpty() ? printer.printerName()
+                                                                 : printer.outputFileName();
+        throw Error(QStringLiteral("Printing on %1 failed").arg(where));
+    }
 }
 
 }  // namespace talvix::editor

@@ -5,15 +5,18 @@
 #include <QByteArray>
 #include <QTimer>
 #include <array>
+#include <functional>
 
 #include "connectbox.h"
 #include "linelist.h"
+#include "printdoc.h"
 #include "protocol.h"
 
 class QAction;
 class QLabel;
 class QMenu;
 class QEventLoop;
+class QPrinter;
 class QTabBar;
 
 namespace talvix {
@@ -97,6 +100,12 @@ public:
     void downLoadMouseMove();
     void FormMouseMove();
     void linkLost(const QString& reason);
+    // Printing
+    void PrintCurrent1Click();
+    void PrintAll1Click();
+    PrintDocument RichEdit1;  // the document last printed
+    // Where print jobs go: the system's default printer unless set (tests print to PDF).
+    std::function<void(QPrinter&)> printerSetup;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -105,6 +114,7 @@ protected:
 
 private:
     void writeTable();
+    void print(const PrintDocument& doc);
     void sendAndWait(const QByteArray& packet);
     void quitWait();
     void echoByteTimedOut();

@@ -1,0 +1,73 @@
+#include "printdoc.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include "linelist.h"
+#include "text8bit.h"
+
+namespace talvix::editor {
+namespace {
+const QByteArray kTitle("Talvix  ");
+const QByteArray kSpacer("    ");
+
+QByteArray entryLine(int slot, const QByteArray& text) {
+    QByteArray line;
+    line.append(char('A' + slot / 10)).append(char('0' + slot % 10)).append("  ").append(text);
+    return line;
+}
+}  // namespace
+
+PrintDocument printCurrentDocument(int letter, const QList<QByteArray>& fields) {
+    PrintDocument doc;
+    doc.pointSize = 24;
+    doc.lines << kTitle << kSpacer;
+    for (int d = 0; d < 10; ++d) doc.lines << entryLine(letter * 10 + d, fields.value(d)) << kSpacer;
+    return doc;
+}
+
+PrintDocument printAllDocument(const LineList& table) {
+    PrintDocument doc;
+    doc.pointSize = 12;
+    doc.lines << kTitle << kSpacer;
+    for (int slot = 0; slot < 260; ++slot) {
+        const QByteArray text = table.get(slot);
+        if (!text.isEmpty()) doc.lines << entryLine(slot, text);
+    }
+    return doc;
+}
+
+QString printFontFamily() { return QStringLiteral("MS Sans Serif"); }
+
+int layOut(const PrintDocument& doc, QPagedPaintDevice* device) {
+    QPainter p;
+    if (!p.begin(device)) return 0;
+    QFont font(printFontFamily());
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(doc.pointSize);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    // The painter's origin is the top-left corner of the printable area.
+    const QFontMetricsF fm(font, device);
+    const double pageHeight = device->height();
+    const double lineHeight = fm.lineSpacing();
+    int pages = 1;
+    double y = 0;
+    for (const QByteArray& line : doc.lines) {
+        if (y > 0 && y + lineHeight > pageHeight) {
+            if (!device->newPage()) {
+                p.end();
+                return 0;
+            }
+            ++pages;
+            y = 0;
+        }
+        p.drawText(QPointF(0, y + fm.ascent()), fromCp1252(line));
+        y += lineHeight;
+    }
+    return p.end() ? pages : 0;
+}
+
+}  // namespace talvix::editor
