@@ -467,14 +467,14 @@ void TForm1::linkLost(const QString& reason) {
 void TForm1::downLoadMouseMove() {
     if (downLoadHover == 1) return;
     downLoadHover = 1;  // first, so a missing picture is reported once, not at every move
-    downLoad->setPicture(loadPictureFile(programFolder() + QStringLiteral("/dl2.bmp"),
+    downLoad->setPicture(loadPictureFile(programFile(QStringLiteral("dl2.bmp")),
                                          QStringLiteral("dl2.bmp")));
 }
 
 void TForm1::FormMouseMove() {
     if (downLoadHover == 0) return;
     downLoadHover = 0;
-    downLoad->setPicture(loadPictureFile(programFolder() + QStringLiteral("/dl1.bmp"),
+    downLoad->setPicture(loadPictureFile(programFile(QStringLiteral("dl1.bmp")),
                                          QStringLiteral("dl1.bmp")));
 }
 

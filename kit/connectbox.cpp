@@ -200,7 +200,7 @@ void TConnectBox::done(int result) {
 }
 
 QString TConnectBox::hoverPicturePath(const QString& name) const {
-    const QString inProgramFolder = programFolder() + QLatin1Char('/') + name;
+    const QString inProgramFolder = programFile(name);
     if (m_variant == Variant::Editor) return inProgramFolder;
     // The viewer looks in the working folder first and then beside the program, where the
     // pictures are installed.

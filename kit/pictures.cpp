@@ -1,6 +1,7 @@
 #include "pictures.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -64,5 +65,13 @@ QImage loadPictureFile(const QString& path, const QString& nameForMessage) {
 }
 
 QString programFolder() { return QCoreApplication::applicationDirPath(); }
+
+QString programFile(const QString& name) {
+    const QString beside = programFolder() + QLatin1Char('/') + name;
+    if (QFileInfo::exists(beside)) return beside;
+    const QString installed = programFolder() + QStringLiteral("/../share/talvix/") + name;
+    if (QFileInfo::exists(installed)) return QFileInfo(installed).canonicalFilePath();
+    return beside;
+}
 
 }  // namespace talvix

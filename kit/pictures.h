@@ -15,5 +15,9 @@ QImage loadPictureFile(const QString& path, const QString& nameForMessage);
 
 // Folder of the running program.
 QString programFolder();
+// A file delivered with the programs: beside the program (a build, or Windows), else in the
+// installed data folder (<prefix>/share/talvix for <prefix>/bin). The first place when neither
+// has it.
+QString programFile(const QString& name);
 
 }  // namespace talvix
