@@ -1,0 +1,54 @@
+// The transcript's byte rules against a plain model, and the view's incremental wrap against
+// wrapping the final text in one go, for any bytes in events of any size.
+#include <QApplication>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "transcriptview.h"
+
+namespace {
+QApplication* app = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = new QApplication(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    talvix::TranscriptView live, fresh;
+    for (talvix::TranscriptView* v : {&live, &fresh}) {
+        QFont f(QStringLiteral("Courier New"));
+        f.setPixelSize(20);
+        v->setFont(f);
+        v->resize(220, 120);
+    }
+    std::string model;
+    size_t i = 0;
+    while (i < size) {
+        // Each event: a length byte, then that many bytes.
+        const size_t n = std::min<size_t>(data[i] % 17 + 1, size - i - 1 + 1);
+        ++i;
+        for (size_t k = 0; k < n && i < size; ++k, ++i) {
+            const unsigned char b = data[i];
+            live.receive(b);
+            if (b == 0x06 || b == 0x00) continue;
+            if (b == 0x7F) {
+                if (!model.empty()) model.pop_back();
+                continue;
+            }
+            model.push_back(char(b));
+        }
+        live.endReceive();
+    }
+    const QByteArray& got = live.transcript().bytes();
+    if (std::string(got.constData(), size_t(got.size())) != model) __builtin_trap();
+    for (char c : got) fresh.receive(uchar(c));
+    fresh.endReceive();
+    if (live.visualLineCount() != fresh.visualLineCount()) __builtin_trap();
+    for (int l = 0; l < live.visualLineCount(); ++l)
+        if (live.lineStart(l) != fresh.lineStart(l)) __builtin_trap();
+    return 0;
+}

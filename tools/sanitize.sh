@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs
+# the test suite there. Any sanitizer report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVIX_SANITIZE=address,undefined >/dev/null
+cmake --build build-asan
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd build-asan
+# The packaging and print-queue checks run the same code as the main build and are left to it.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j 2 -E 'packaging|cups_print'
