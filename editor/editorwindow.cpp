@@ -19,6 +19,7 @@
 #include "pictures.h"
 #include "text8bit.h"
 #include "ui.h"
+#include "vocabfile.h"
 
 namespace talvix::editor {
 
@@ -246,7 +247,7 @@ void TForm1::commitAll() {
 void TForm1::LoadCharacterMap2Click() {
     if (!CustomOpenDialog1->Execute()) return;
     const QString name = CustomOpenDialog1->FileName;
-    Memo1.setText(readWholeFile(name));
+    Memo1.setText(readVocabularyFile(name));
     startPacketFlag = 1;
     fileOpenedFlag = 1;
     lastFile.put(0, QFile::encodeName(name));

@@ -91,7 +91,10 @@ void writeFileAtomic(const QString& name, const QByteArray& bytes) {
     QSaveFile f(resolveFileName(name));
     if (!f.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("Cannot create file %1").arg(name));
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
+    // The explicit flush matters: a write that only fails when the buffer goes to the disk would
+    // otherwise be lost in commit(), which then reports success for a file left empty.
+    if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError ||
+        !f.commit()) {
         f.cancelWriting();
         throw Error(QStringLiteral("Stream write error"));
     }

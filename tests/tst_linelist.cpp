@@ -117,18 +117,27 @@ private slots:
     }
 
 #ifdef Q_OS_UNIX
-    // A write that fails part-way (the disk fills up) leaves the old file as it was.
+    // A write that fails (the disk fills up) leaves the old file as it was and is reported, both
+    // when the write itself fails and when only the final flush of a small file does.
+    void failedWriteKeepsOldFile_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("large write fails part-way") << 200000 << 4096;
+        QTest::newRow("small write fails at the flush") << 7 << 0;
+    }
     void failedWriteKeepsOldFile() {
+        QFETCH(int, size);
+        QFETCH(int, limit);
         ScratchDir dir;
         const QByteArray old("good old content\r\n");
         talvix::test::writeFile("cfg.def", old);
         LineList big;
-        big.setText(QByteArray(200000, 'x'));
+        big.setText(QByteArray(size, 'x'));
         struct rlimit saved;
         getrlimit(RLIMIT_FSIZE, &saved);
         auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit small = saved;
-        small.rlim_cur = 4096;
+        small.rlim_cur = rlim_t(limit);
         setrlimit(RLIMIT_FSIZE, &small);
         QString message;
         try {

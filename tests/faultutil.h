@@ -1,0 +1,73 @@
+// Faults for tests: a disk that takes no more bytes, a folder that cannot be written.
+#pragma once
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace talvix::test {
+
+// While it lives, every write of a byte to a file fails, as on a full disk.
+class FullDisk {
+public:
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit none = m_saved;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    struct rlimit m_saved;
+    void (*m_handler)(int);
+};
+
+// A folder whose files can be read but in which nothing can be written or created. For root,
+// whom permissions do not stop, it is a small file system mounted read-only.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder() { QDir().mkpath(m_dir.path() + "/ro"); }
+    ~ReadOnlyFolder() {
+        if (m_mounted) QProcess::execute("umount", {path()});
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString path() const { return m_dir.path() + "/ro"; }
+    void put(const QString& name, const QByteArray& bytes) {
+        QFile f(path() + "/" + name);
+        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    }
+    // Makes the folder read-only; false when that cannot be done here.
+    bool seal() {
+        if (geteuid() != 0) {
+            QFile::setPermissions(path(), QFile::ReadOwner | QFile::ExeOwner);
+        } else {
+            // Move the files onto a small file system, then mount it read-only.
+            const QString staging = m_dir.path() + "/staging";
+            QDir().rename(path(), staging);
+            QDir().mkpath(path());
+            if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=4m", "tmpfs", path()}) != 0)
+                return false;
+            m_mounted = true;
+            for (const QString& f : QDir(staging).entryList(QDir::Files))
+                QFile::copy(staging + "/" + f, path() + "/" + f);
+            if (QProcess::execute("mount", {"-o", "remount,ro", path()}) != 0) return false;
+        }
+        QFile probe(path() + "/probe");
+        return !probe.open(QIODevice::WriteOnly);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+}  // namespace talvix::test
