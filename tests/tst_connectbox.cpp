@@ -8,6 +8,7 @@
 #include "simdevice/simdevice.h"
 #include "testutil.h"
 #include "ui.h"
+#include <QLabel>
 
 using namespace talvix;
 using talvix::sim::SimDevice;
@@ -95,6 +96,23 @@ private slots:
         QVERIFY(host.port.connected());
         QVERIFY(!box.isVisible());
         QCOMPARE(boxes.messages.size(), 1);
+    }
+
+    // The connect picture is a button for the keyboard too, and is named for screen readers.
+    void connectPictureByKeyboard() {
+        ScratchDir dir;
+        Boxes boxes;
+        Host host("\r\n");
+        TConnectBox box(host, Variant::Viewer);
+        box.show();
+        QCOMPARE(box.Image1->accessibleName(), QStringLiteral("Connect"));
+        QVERIFY(!box.Edit2->accessibleName().isEmpty());
+        box.Edit2->setText(QStringLiteral("nosuchport9"));
+        box.Image1->setFocus();
+        QTest::keyClick(box.Image1, Qt::Key_Return);
+        QCOMPARE(boxes.messages, QStringList{"COM PORT not available"});
+        QTest::keyClick(box.Image1, Qt::Key_Space);
+        QCOMPARE(boxes.messages.size(), 2);
     }
 
     void failedNameIsStillRemembered() {

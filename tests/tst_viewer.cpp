@@ -1,5 +1,6 @@
 // The viewer's main window: start-up with its files, the receive rules through a real
 // pseudo-terminal, the keyboard, closing and a device that vanishes.
+#include <QAccessible>
 #include <QAction>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -186,6 +187,30 @@ private slots:
         const quint64 paints = form.Memo1->paintCount();
         dev.send("z");
         QTRY_VERIFY(form.Memo1->paintCount() > paints);
+    }
+
+    // A screen reader reads the transcript through the accessible text interface.
+    void accessibleTranscript() {
+        ScratchDir dir;
+        Boxes boxes;
+        deliveredFiles();
+        Form form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        feed(form, "Hello\r\nd\xE9j\xE0 vu");
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form.Memo1);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Transcript"));
+        QVERIFY(a->state().readOnly);
+        QAccessibleTextInterface* text = a->textInterface();
+        QVERIFY(text);
+        const QString expected = QStringLiteral("Hello\r\nd\u00e9j\u00e0 vu");
+        QCOMPARE(text->characterCount(), int(expected.size()));
+        QCOMPARE(text->text(0, text->characterCount()), expected);
+        QCOMPARE(text->text(7, 11), QStringLiteral("d\u00e9j\u00e0"));
+        QCOMPARE(text->cursorPosition(), int(expected.size()));
+        QVERIFY(!text->characterRect(7).isEmpty());
+        QCOMPARE(a->text(QAccessible::Value), expected);
     }
 
     void typingNeverChangesTheTranscript() {
