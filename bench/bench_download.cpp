@@ -8,29 +8,18 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 #include "comport.h"
 #include "connectbox.h"
 #include "editorwindow.h"
+#include "benchutil.h"
 #include "errors.h"
 
 using Form = talvix::editor::TForm1;
+using talvix::bench::cpuSeconds;
+using talvix::bench::startDevice;
 
 namespace {
-double cpuSeconds() {
-    struct rusage u;
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Starts the simulated device with the given options; returns its port.
-QString startDevice(QProcess& sim, const QStringList& options) {
-    sim.start(QCoreApplication::applicationDirPath() + "/talvix-sim", options);
-    if (!sim.waitForReadyRead(5000)) return QString();
-    return QString::fromLocal8Bit(sim.readLine()).trimmed();
-}
-
 void connectTo(Form& form, const QString& port) {
     form.ConnectBox->Edit2->setText(port);
     form.ConnectBox->Image1Click();

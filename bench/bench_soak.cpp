@@ -9,25 +9,16 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <cstdio>
-#include <cstring>
 
 #include "comport.h"
 #include "connectbox.h"
+#include "benchutil.h"
 #include "errors.h"
 #include "transcriptview.h"
 #include "viewerwindow.h"
 
 namespace {
-long rssKb() {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long v = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmRSS:", 6) == 0) v = std::atol(line + 6);
-    std::fclose(f);
-    return v;
-}
+long rssKb() { return talvix::bench::statusKb("VmRSS:"); }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,10 +43,9 @@ int main(int argc, char** argv) {
     text.write(chunk);
     text.flush();
     QProcess sim;
-    sim.start(QCoreApplication::applicationDirPath() + "/talvix-sim",
-              {"--rate", "3840", "--file", text.fileName()});
-    if (!sim.waitForReadyRead(5000)) return 1;
-    const QString port = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    const QString port =
+        talvix::bench::startDevice(sim, {"--rate", "3840", "--file", text.fileName()});
+    if (port.isEmpty()) return 1;
 
     talvix::viewer::TForm1 form;
     form.resize(1280, 800);

@@ -10,10 +10,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 #include "comport.h"
 #include "connectbox.h"
+#include "benchutil.h"
 #include "errors.h"
 #include "simdevice/simdevice.h"
 #include "transcriptview.h"
@@ -51,23 +51,8 @@ void waitFor(const std::function<bool()>& done, int timeoutMs = 600000, int tick
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-long rssKb(const char* field) {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long v = -1;
-    const size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, field, n) == 0) v = std::atol(line + n + 1);
-    std::fclose(f);
-    return v;
-}
-
-double cpuSeconds() {
-    struct rusage u;
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+long rssKb(const char* field) { return talvix::bench::statusKb(field); }
+using talvix::bench::cpuSeconds;
 
 struct Session {
     Form form;
@@ -155,13 +140,12 @@ int main(int argc, char** argv) {
         textFile.write(makeText(true, 3840 * seconds));
         textFile.flush();
         QProcess sim;
-        sim.start(QCoreApplication::applicationDirPath() + "/talvix-sim",
-                  {"--rate", "3840", "--file", textFile.fileName()});
-        if (!sim.waitForReadyRead(5000)) {
+        const QString port =
+            talvix::bench::startDevice(sim, {"--rate", "3840", "--file", textFile.fileName()});
+        if (port.isEmpty()) {
             std::printf("cannot start talvix-sim\n");
             return 1;
         }
-        const QString port = QString::fromLocal8Bit(sim.readLine()).trimmed();
         Form form;
         form.resize(1280, 800);
         form.show();

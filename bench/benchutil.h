@@ -1,0 +1,44 @@
+// What the benchmarks share: process CPU time and memory, and the simulated device as a process
+// of its own (so that its work is not counted as the program's).
+#pragma once
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace talvix::bench {
+
+// CPU seconds (user and system) used by this process so far.
+inline double cpuSeconds() {
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// A field of /proc/self/status in KB ("VmRSS:", "VmHWM:"); -1 where there is none.
+inline long statusKb(const char* field) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long v = -1;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0) v = std::atol(line + n);
+    std::fclose(f);
+    return v;
+}
+
+// Starts talvix-sim (beside this program) with the given options; returns its port, or an empty
+// text when it did not start.
+inline QString startDevice(QProcess& sim, const QStringList& options) {
+    sim.start(QCoreApplication::applicationDirPath() + QStringLiteral("/talvix-sim"), options);
+    if (!sim.waitForReadyRead(5000)) return QString();
+    return QString::fromLocal8Bit(sim.readLine()).trimmed();
+}
+
+}  // namespace talvix::bench
