@@ -178,8 +178,15 @@ private slots:
         QVERIFY(form.Memo1->visualLineCount() > form.Memo1->visibleLineCount());
         QVERIFY(form.Memo1->endInView());
         QVERIFY(form.Memo1->firstVisibleLine() > 0);
+        // The scroll bar follows the view, a little later.
+        QScrollBar* bar = form.Memo1->verticalScrollBar();
+        QTRY_COMPARE(bar->value(), form.Memo1->firstVisibleLine());
+        QCOMPARE(bar->maximum(), form.Memo1->firstVisibleLine());
+        // The reader scrolls back with the scroll bar.
+        bar->setValue(0);
+        QCOMPARE(form.Memo1->firstVisibleLine(), 0);
+        QVERIFY(!form.Memo1->endInView());
         // A deletion keeps the end in view too, also when the reader had scrolled up.
-        form.Memo1->verticalScrollBar()->setValue(0);
         dev.send("\x7f");
         QTRY_COMPARE(form.Memo1->transcript().size(), qsizetype(499));
         QTRY_VERIFY(form.Memo1->endInView());

@@ -95,6 +95,8 @@ TranscriptView::TranscriptView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     m_frameTimer.setSingleShot(true);
+    m_barTimer.setSingleShot(true);
+    connect(&m_barTimer, &QTimer::timeout, this, &TranscriptView::syncScrollBar);
     connect(&m_frameTimer, &QTimer::timeout, this, &TranscriptView::repaintChanged);
     updateMetrics();
 }
@@ -148,11 +150,16 @@ void TranscriptView::scheduleRepaint() {
 
 void TranscriptView::repaintChanged() {
     if (m_endPending) {
-        m_inFrame = true;
-        updateScrollBar();
-        scrollToEnd();
-        m_inFrame = false;
+        m_top = endTop();
         m_endPending = false;
+        // The scroll bar follows a few times a second: while text streams in, redrawing it with
+        // every frame would cost more than the text itself.
+        constexpr int kBarMs = 200;
+        const qint64 since = m_barSynced.isValid() ? m_barSynced.elapsed() : kBarMs;
+        if (since >= kBarMs)
+            syncScrollBar();
+        else if (!m_barTimer.isActive())
+            m_barTimer.start(int(kBarMs - since));
     }
     const int first = firstVisibleLine();
     // The view scrolled since the last paint: move what is on screen and paint only what the
@@ -179,8 +186,22 @@ void TranscriptView::repaintChanged() {
 }
 
 void TranscriptView::scrollContentsBy(int, int) {
-    // Scrolling is painted with the next frame.
-    if (!m_inFrame) scheduleRepaint();
+    // The reader moved the scroll bar; the view follows with the next frame.
+    if (m_syncingBar) return;
+    m_top = verticalScrollBar()->value();
+    scheduleRepaint();
+}
+
+int TranscriptView::endTop() const { return std::max(0, visualLineCount() - visibleLineCount()); }
+
+void TranscriptView::syncScrollBar() {
+    m_barTimer.stop();
+    m_syncingBar = true;
+    updateScrollBar();
+    m_top = std::clamp(m_top, 0, endTop());
+    verticalScrollBar()->setValue(m_top);
+    m_syncingBar = false;
+    m_barSynced.start();
 }
 
 void TranscriptView::notifyAccessibility(qsizetype oldSize, qsizetype minSize) {
@@ -206,7 +227,7 @@ void TranscriptView::updateMetrics() {
         m_starts.assign(1, 0);
         wrapFrom(0);
     }
-    updateScrollBar();
+    syncScrollBar();
 }
 
 void TranscriptView::relayout(qsizetype from) {
@@ -272,10 +293,7 @@ int TranscriptView::visibleLineCount() const {
     return std::max(1, viewport()->height() / m_lineHeight);
 }
 
-int TranscriptView::firstVisibleLine() const {
-    if (m_endPending) return std::max(0, visualLineCount() - visibleLineCount());
-    return verticalScrollBar()->value();
-}
+int TranscriptView::firstVisibleLine() const { return m_endPending ? endTop() : m_top; }
 
 bool TranscriptView::endInView() const {
     const int last = visualLineCount() - 1;
@@ -290,7 +308,11 @@ void TranscriptView::updateScrollBar() {
     sb->setRange(0, std::max(0, visualLineCount() - visible));
 }
 
-void TranscriptView::scrollToEnd() { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); }
+void TranscriptView::scrollToEnd() {
+    m_top = endTop();
+    syncScrollBar();
+    scheduleRepaint();
+}
 
 int TranscriptView::lineOfOffset(qsizetype offset) const {
     auto it = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
@@ -315,11 +337,12 @@ qsizetype TranscriptView::offsetAt(const QPoint& p) const {
 
 void TranscriptView::scrollToOffset(qsizetype offset) {
     const int line = lineOfOffset(offset);
-    QScrollBar* sb = verticalScrollBar();
-    if (line < sb->value())
-        sb->setValue(line);
-    else if (line >= sb->value() + visibleLineCount())
-        sb->setValue(line - visibleLineCount() + 1);
+    const int top = firstVisibleLine();
+    if (line >= top && line < top + visibleLineCount()) return;
+    m_endPending = false;
+    m_top = line < top ? line : line - visibleLineCount() + 1;
+    syncScrollBar();
+    scheduleRepaint();
 }
 
 void TranscriptView::paintEvent(QPaintEvent* e) {
@@ -348,7 +371,7 @@ void TranscriptView::paintEvent(QPaintEvent* e) {
 
 void TranscriptView::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
-    const bool atEnd = verticalScrollBar()->value() == verticalScrollBar()->maximum();
+    const bool atEnd = m_endPending || m_top >= endTop();
     updateMetrics();
     if (atEnd) scrollToEnd();
 }
@@ -371,9 +394,12 @@ void TranscriptView::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_Down:
         case Qt::Key_Home:
         case Qt::Key_End:
-            if (e->key() == Qt::Key_Home)
-                verticalScrollBar()->setValue(0);
-            else if (e->key() == Qt::Key_End)
+            if (e->key() == Qt::Key_Home) {
+                m_endPending = false;
+                m_top = 0;
+                syncScrollBar();
+                scheduleRepaint();
+            } else if (e->key() == Qt::Key_End)
                 scrollToEnd();
             else
                 QAbstractScrollArea::keyPressEvent(e);

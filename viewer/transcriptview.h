@@ -63,6 +63,8 @@ private:
     void wrapFrom(qsizetype start);
     void updateScrollBar();
     void scrollToEnd();
+    int endTop() const;
+    void syncScrollBar();
     void notifyAccessibility(qsizetype oldSize, qsizetype minSize);
     void scheduleRepaint();
     void repaintChanged();
@@ -84,7 +86,10 @@ private:
     int m_firstChangedLine = -1;  // first visual line to repaint; -1 when nothing pending
     int m_paintedScroll = -1;     // scroll position of the last paint
     bool m_endPending = false;    // the view goes to the end at the next frame
-    bool m_inFrame = false;
+    int m_top = 0;                // first visible line
+    bool m_syncingBar = false;
+    QElapsedTimer m_barSynced;    // when the scroll bar last took m_top
+    QTimer m_barTimer;
 };
 
 }  // namespace talvix
