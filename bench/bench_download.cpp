@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "benchutil.h"
 #include "comport.h"
 #include "connectbox.h"
 #include "editorwindow.h"
-#include "benchutil.h"
 #include "errors.h"
 
 using Form = talvix::editor::TForm1;
@@ -57,9 +57,10 @@ int main(int argc, char** argv) {
             best = std::min(best, s);
             total += s;
         }
-        std::printf("full table (260 x 20 characters, 262 packets), instant echo: best %.3f s, mean "
-                    "%.3f s, %.3f ms per packet; timeout messages: %d\n",
-                    best, total / runs, 1000 * total / runs / 262, messages);
+        std::printf(
+            "full table (260 x 20 characters, 262 packets), instant echo: best %.3f s, mean "
+            "%.3f s, %.3f ms per packet; timeout messages: %d\n",
+            best, total / runs, 1000 * total / runs / 262, messages);
         sim.kill();
         sim.waitForFinished();
     }
@@ -75,9 +76,10 @@ int main(int argc, char** argv) {
         t.start();
         form.downLoadClick();  // the start packet waits out its second
         const double wall = t.nsecsElapsed() / 1e9;
-        std::printf("silent device: the download ended after %.3f s, using %.2f %% of a core while "
-                    "it waited\n",
-                    wall, 100 * (cpuSeconds() - c0) / wall);
+        std::printf(
+            "silent device: the download ended after %.3f s, using %.2f %% of a core while "
+            "it waited\n",
+            wall, 100 * (cpuSeconds() - c0) / wall);
         sim.kill();
         sim.waitForFinished();
     }

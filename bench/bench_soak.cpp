@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "benchutil.h"
 #include "comport.h"
 #include "connectbox.h"
-#include "benchutil.h"
 #include "errors.h"
 #include "transcriptview.h"
 #include "viewerwindow.h"

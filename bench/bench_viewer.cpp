@@ -5,15 +5,15 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTemporaryFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
+#include "benchutil.h"
 #include "comport.h"
 #include "connectbox.h"
-#include "benchutil.h"
 #include "errors.h"
 #include "simdevice/simdevice.h"
 #include "transcriptview.h"
@@ -73,7 +73,8 @@ struct Session {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     talvix::setAppTitle("Talvix PC");
     talvix::setMessageHook([](const QString&, const QString&, const QString& text) {
@@ -87,30 +88,32 @@ int main(int argc, char** argv) {
     const QByteArray only = qgetenv("BENCH_ONLY");  // ingest, delay, cpu; empty runs all
     auto part = [&only](const char* name) { return only.isEmpty() || only == name; };
     if (part("ingest")) {
-    std::printf("ingest while the device sends as fast as it can (%lld bytes per run)\n",
-                static_cast<long long>(burst));
-    for (bool lines : {true, false}) {
-        double base = 0;
-        for (qsizetype pre : {qsizetype(0), qsizetype(1) << 20, qsizetype(10) << 20}) {
-            Session s;
-            s.prefill(makeText(lines, pre));
-            const QByteArray text = makeText(lines, burst);
-            QElapsedTimer t;
-            t.start();
-            s.dev.send(text);
-            waitFor([&] { return s.form.Memo1->transcript().size() >= pre + burst; });
-            const double secs = t.nsecsElapsed() / 1e9;
-            const double mbps = burst / secs / 1e6;
-            if (pre == 0) base = mbps;
-            std::printf("  %-14s transcript %5.1f MB: %7.2f MB/s (%.0f x line rate, %3.0f %% of 0 MB)\n",
-                        lines ? "60-char lines" : "no breaks", pre / 1048576.0, mbps,
-                        mbps * 1e6 / 3840, 100 * mbps / base);
-            if (pre == (qsizetype(10) << 20) && !lines)
-                std::printf("  memory at 10 MB: VmHWM %ld KB, %ld KB above start-up RSS %ld KB\n",
-                            rssKb("VmHWM:"), rssKb("VmHWM:") - startRss, startRss);
+        std::printf("ingest while the device sends as fast as it can (%lld bytes per run)\n",
+                    static_cast<long long>(burst));
+        for (bool lines : {true, false}) {
+            double base = 0;
+            for (qsizetype pre : {qsizetype(0), qsizetype(1) << 20, qsizetype(10) << 20}) {
+                Session s;
+                s.prefill(makeText(lines, pre));
+                const QByteArray text = makeText(lines, burst);
+                QElapsedTimer t;
+                t.start();
+                s.dev.send(text);
+                waitFor([&] { return s.form.Memo1->transcript().size() >= pre + burst; });
+                const double secs = t.nsecsElapsed() / 1e9;
+                const double mbps = burst / secs / 1e6;
+                if (pre == 0) base = mbps;
+                std::printf(
+                    "  %-14s transcript %5.1f MB: %7.2f MB/s (%.0f x line rate, %3.0f %% of 0 "
+                    "MB)\n",
+                    lines ? "60-char lines" : "no breaks", pre / 1048576.0, mbps, mbps * 1e6 / 3840,
+                    100 * mbps / base);
+                if (pre == (qsizetype(10) << 20) && !lines)
+                    std::printf(
+                        "  memory at 10 MB: VmHWM %ld KB, %ld KB above start-up RSS %ld KB\n",
+                        rssKb("VmHWM:"), rssKb("VmHWM:") - startRss, startRss);
+            }
         }
-    }
-
     }
 
     if (part("delay")) {
@@ -128,8 +131,9 @@ int main(int argc, char** argv) {
             waitFor([&] { return t.elapsed() > 30; });
         }
         std::sort(delays.begin(), delays.end());
-        std::printf("byte written to character painted: median %.2f ms, 95th %.2f ms, max %.2f ms\n",
-                    delays[delays.size() / 2], delays[delays.size() * 95 / 100], delays.back());
+        std::printf(
+            "byte written to character painted: median %.2f ms, 95th %.2f ms, max %.2f ms\n",
+            delays[delays.size() / 2], delays[delays.size() * 95 / 100], delays.back());
     }
 
     if (part("cpu")) {
@@ -164,13 +168,14 @@ int main(int argc, char** argv) {
         const quint64 startPaints = form.Memo1->paintCount();
         c0 = cpuSeconds();
         t.start();
-        waitFor([&] { return form.Memo1->transcript().size() >= 3840 * (seconds - 1); }, 60000, 100);
+        waitFor([&] { return form.Memo1->transcript().size() >= 3840 * (seconds - 1); }, 60000,
+                100);
         const double wall = t.nsecsElapsed() / 1e9;
-        std::printf("CPU at the line rate (%.0f bytes/s over %.1f s, %.0f repaints/s): %.2f %% of a "
-                    "core\n",
-                    (form.Memo1->transcript().size() - startSize) / wall, wall,
-                    (form.Memo1->paintCount() - startPaints) / wall,
-                    100 * (cpuSeconds() - c0) / wall);
+        std::printf(
+            "CPU at the line rate (%.0f bytes/s over %.1f s, %.0f repaints/s): %.2f %% of a "
+            "core\n",
+            (form.Memo1->transcript().size() - startSize) / wall, wall,
+            (form.Memo1->paintCount() - startPaints) / wall, 100 * (cpuSeconds() - c0) / wall);
         sim.kill();
         sim.waitForFinished();
     }

@@ -2,6 +2,8 @@
 // of its own (so that its work is not counted as the program's).
 #pragma once
 
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QString>
@@ -9,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace talvix::bench {
 

@@ -70,11 +70,13 @@ TForm1::TForm1(QWidget* parent)
     TabControl1->setDrawBase(false);
     TabControl1->setExpanding(false);
     TabControl1->setUsesScrollButtons(false);
-    TabControl1->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { min-width: %1px; max-width: %1px; padding: 2px; border: 1px solid #888;"
-        " background: #bcbcbc; }"
-        "QTabBar::tab:hover { background: #dcdcdc; } QTabBar::tab:selected { background: #fff; }")
-                                   .arg(S(20)));
+    TabControl1->setStyleSheet(
+        QStringLiteral(
+            "QTabBar::tab { min-width: %1px; max-width: %1px; padding: 2px; border: 1px solid #888;"
+            " background: #bcbcbc; }"
+            "QTabBar::tab:hover { background: #dcdcdc; } QTabBar::tab:selected { background: #fff; "
+            "}")
+            .arg(S(20)));
     for (int i = 0; i < 26; ++i) TabControl1->addTab(QString(QChar('A' + i)));
     TabControl1->setAccessibleName(QStringLiteral("Letter"));
     connect(TabControl1, &QTabBar::currentChanged, this,
@@ -106,7 +108,8 @@ TForm1::TForm1(QWidget* parent)
     downLoad->setAccessibleName(QStringLiteral("Download to the device"));
     downLoad->setToolTip(QStringLiteral("Download to the device"));
     connect(downLoad, &TImage::clicked, this, [this] { guarded([this] { downLoadClick(); }); });
-    connect(downLoad, &TImage::mouseMoved, this, [this] { guarded([this] { downLoadMouseMove(); }); });
+    connect(downLoad, &TImage::mouseMoved, this,
+            [this] { guarded([this] { downLoadMouseMove(); }); });
 
     LoadCharacterMap1 = menuBar()->addMenu(QStringLiteral("File"));
     LoadCharacterMap2 = LoadCharacterMap1->addAction(QStringLiteral("Open"));
@@ -120,7 +123,8 @@ TForm1::TForm1(QWidget* parent)
     Connect1 = menuBar()->addAction(QStringLiteral("Connect"));
     About1 = menuBar()->addAction(QStringLiteral("About"));
     auto on = [this](QAction* a, void (TForm1::*handler)()) {
-        connect(a, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     };
     on(LoadCharacterMap2, &TForm1::LoadCharacterMap2Click);
     on(SaveCharacterMap1, &TForm1::SaveCharacterMap1Click);
@@ -331,8 +335,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_client && e->type() == QEvent::MouseMove)
-        guarded([this] { FormMouseMove(); });
+    if (watched == m_client && e->type() == QEvent::MouseMove) guarded([this] { FormMouseMove(); });
     return QMainWindow::eventFilter(watched, e);
 }
 
@@ -468,15 +471,15 @@ void TForm1::linkLost(const QString& reason) {
 void TForm1::downLoadMouseMove() {
     if (downLoadHover == 1) return;
     downLoadHover = 1;  // first, so a missing picture is reported once, not at every move
-    downLoad->setPicture(loadPictureFile(programFile(QStringLiteral("dl2.bmp")),
-                                         QStringLiteral("dl2.bmp")));
+    downLoad->setPicture(
+        loadPictureFile(programFile(QStringLiteral("dl2.bmp")), QStringLiteral("dl2.bmp")));
 }
 
 void TForm1::FormMouseMove() {
     if (downLoadHover == 0) return;
     downLoadHover = 0;
-    downLoad->setPicture(loadPictureFile(programFile(QStringLiteral("dl1.bmp")),
-                                         QStringLiteral("dl1.bmp")));
+    downLoad->setPicture(
+        loadPictureFile(programFile(QStringLiteral("dl1.bmp")), QStringLiteral("dl1.bmp")));
 }
 
 }  // namespace talvix::editor
@@ -504,17 +507,18 @@ void TForm1::print(const PrintDocument& doc) {
     } else {
         const QPrinterInfo target = QPrinterInfo::defaultPrinter();
         if (target.isNull())
-            throw Error(QStringLiteral("There is no default printer. Install a printer or choose "
-                                       "the default printer in the system's printer settings, "
-                                       "then print again"));
+            throw Error(
+                QStringLiteral("There is no default printer. Install a printer or choose "
+                               "the default printer in the system's printer settings, "
+                               "then print again"));
         printer.setPrinterName(target.printerName());
     }
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setFullPage(false);
     printer.setDocName(windowTitle());
     if (layOut(doc, &printer) == 0 || printer.printerState() == QPrinter::Error) {
-        const QString where = printer.outputFileName().isEmpty() ? printer.printerName()
-                                                                 : printer.outputFileName();
+        const QString where =
+            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
         throw Error(QStringLiteral("Printing on %1 failed").arg(where));
     }
 }

@@ -1,8 +1,8 @@
 // The vocabulary editor's main window: 26 letter tabs, ten entries per letter, files, close.
 #pragma once
 
-#include <QMainWindow>
 #include <QByteArray>
+#include <QMainWindow>
 #include <QTimer>
 #include <array>
 #include <functional>

@@ -24,7 +24,8 @@ PrintDocument printCurrentDocument(int letter, const QList<QByteArray>& fields) 
     PrintDocument doc;
     doc.pointSize = 24;
     doc.lines << kTitle << kSpacer;
-    for (int d = 0; d < 10; ++d) doc.lines << entryLine(letter * 10 + d, fields.value(d)) << kSpacer;
+    for (int d = 0; d < 10; ++d)
+        doc.lines << entryLine(letter * 10 + d, fields.value(d)) << kSpacer;
     return doc;
 }
 

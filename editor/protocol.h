@@ -15,8 +15,8 @@ constexpr unsigned char kStartCode = 0x17;
 constexpr unsigned char kEndCode = 0x18;
 constexpr unsigned char kSubstitute = 0x01;  // sent in place of 0xD8 (Ø)
 constexpr unsigned char kOSlash = 0xD8;
-constexpr int kMaxText = 20;    // text bytes in one packet
-constexpr int kBufferSize = 40; // txPacket and rxEcho
+constexpr int kMaxText = 20;     // text bytes in one packet
+constexpr int kBufferSize = 40;  // txPacket and rxEcho
 
 // STX code code ETX.
 QByteArray commandPacket(unsigned char code);

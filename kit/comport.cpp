@@ -6,8 +6,7 @@
 
 namespace talvix {
 
-ComPort::ComPort(Handshake handshake, QObject* parent)
-    : QObject(parent), m_handshake(handshake) {
+ComPort::ComPort(Handshake handshake, QObject* parent) : QObject(parent), m_handshake(handshake) {
     connect(&m_serial, &QSerialPort::readyRead, this, &ComPort::onReadyRead);
     connect(&m_serial, &QSerialPort::errorOccurred, this, &ComPort::onError);
 }
@@ -30,7 +29,7 @@ void ComPort::setConnected(bool open) {
     m_serial.setParity(QSerialPort::NoParity);
     m_serial.setStopBits(QSerialPort::OneStop);
     m_serial.setFlowControl(m_handshake == Handshake::RtsReceive ? QSerialPort::HardwareControl
-                                                                  : QSerialPort::NoFlowControl);
+                                                                 : QSerialPort::NoFlowControl);
     if (!m_serial.open(QIODevice::ReadWrite)) {
         const QString why = m_serial.errorString();
         m_serial.clearError();

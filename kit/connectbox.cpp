@@ -27,10 +27,30 @@ struct Layout {
     int extraWidth;  // room for long device paths outside Windows
 };
 
-const Layout kViewer{96,  298, 205, {8, 9, 281, 112}, {53, 18, 175, 20}, {60, 67, 78, 20},
-                     {163, 65, 58, 24}, 16, 16, 13, {120, 126}, 100};
-const Layout kEditor{120, 367, 229, {10, 11, 346, 128}, {65, 22, 208, 25}, {74, 82, 97, 25},
-                     {201, 80, 71, 24}, 20, 20, 17, {148, 155}, 125};
+const Layout kViewer{96,
+                     298,
+                     205,
+                     {8, 9, 281, 112},
+                     {53, 18, 175, 20},
+                     {60, 67, 78, 20},
+                     {163, 65, 58, 24},
+                     16,
+                     16,
+                     13,
+                     {120, 126},
+                     100};
+const Layout kEditor{120,
+                     367,
+                     229,
+                     {10, 11, 346, 128},
+                     {65, 22, 208, 25},
+                     {74, 82, 97, 25},
+                     {201, 80, 71, 24},
+                     20,
+                     20,
+                     17,
+                     {148, 155},
+                     125};
 
 QFont boldSans(int pixelHeight, int dpi) {
     QFont f(QStringLiteral("MS Sans Serif"));
@@ -106,7 +126,8 @@ TConnectBox::TConnectBox(ConnectHost& host, Variant variant, QWidget* parent)
 
     Label1 = new QLabel(QStringLiteral("COM Port"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(S(L.label1.x()), S(L.label1.y()), S(L.label1.width()), S(L.label1.height()));
+    Label1->setGeometry(S(L.label1.x()), S(L.label1.y()), S(L.label1.width()),
+                        S(L.label1.height()));
     Label1->setFont(boldSans(L.label1Font, d));
     Label1->setTextFormat(Qt::PlainText);
     Label1->setBuddy(Edit2);

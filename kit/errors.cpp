@@ -45,7 +45,8 @@ QuestionHook g_question;
 
 bool askYesNo(QWidget* parent, const QString& text) {
     if (g_question) return g_question(text);
-    QMessageBox box(QMessageBox::Warning, g_title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(QMessageBox::Warning, g_title, text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

@@ -48,7 +48,8 @@ void setQuestionHook(QuestionHook hook);
 
 // Tests replace the boxes with a hook that records what would be shown. kind is "error" or
 // "message"; text is the box's text as shown.
-using MessageHook = std::function<void(const QString& kind, const QString& title, const QString& text)>;
+using MessageHook =
+    std::function<void(const QString& kind, const QString& title, const QString& text)>;
 void setMessageHook(MessageHook hook);
 
 // Runs one event handler: every failure that escapes it is shown in the error box, and the

@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -124,10 +124,12 @@ void TCustomOpenDialog::SetControlText(const char* controlName, const QString& t
     const QByteArray name(controlName);
     if (name == "accept") {
         m_dialog->setLabelText(QFileDialog::Accept, text);
-        if (QAbstractButton* b = dialogButton(m_dialog, QDialogButtonBox::AcceptRole)) b->setText(text);
+        if (QAbstractButton* b = dialogButton(m_dialog, QDialogButtonBox::AcceptRole))
+            b->setText(text);
     } else if (name == "reject") {
         m_dialog->setLabelText(QFileDialog::Reject, text);
-        if (QAbstractButton* b = dialogButton(m_dialog, QDialogButtonBox::RejectRole)) b->setText(text);
+        if (QAbstractButton* b = dialogButton(m_dialog, QDialogButtonBox::RejectRole))
+            b->setText(text);
     } else if (name == "fileTypeLabel") {
         m_dialog->setLabelText(QFileDialog::FileType, text);
     } else if (name == "fileNameLabel") {

@@ -11,9 +11,16 @@ class QWidget;
 
 namespace talvix {
 
-enum TEnhancedOption { ofOKButton = 1, ofCancelButton = 2, ofDrive = 4, ofFileName = 8, ofFileType = 16 };
+enum TEnhancedOption {
+    ofOKButton = 1,
+    ofCancelButton = 2,
+    ofDrive = 4,
+    ofFileName = 8,
+    ofFileType = 16
+};
 using TEnhancedOptions = int;
-constexpr TEnhancedOptions kAllEnhancedOptions = ofOKButton | ofCancelButton | ofDrive | ofFileName | ofFileType;
+constexpr TEnhancedOptions kAllEnhancedOptions =
+    ofOKButton | ofCancelButton | ofDrive | ofFileName | ofFileType;
 
 // "Talvix|*.tvx;*.TVX" (description|patterns pairs, patterns separated by ';') in Qt's form
 // "Talvix (*.tvx *.TVX)", entries joined by ";;".
@@ -37,7 +44,7 @@ public:
     QString Filter;
     int FilterIndex = 1;  // 1-based; 0 means the first
     QString DefaultExt;
-    QString FileName;  // the chosen path after Execute; offered again at the next Execute
+    QString FileName;    // the chosen path after Execute; offered again at the next Execute
     QString InitialDir;  // empty: the current working directory
     QString Title;       // empty: the dialog's own title
 

@@ -60,7 +60,8 @@ QImage downloadPicture(bool highlighted) {
 
 QImage loadPictureFile(const QString& path, const QString& nameForMessage) {
     QImage img;
-    if (!img.load(path, "BMP")) throw Error(QStringLiteral("Cannot open file %1").arg(nameForMessage));
+    if (!img.load(path, "BMP"))
+        throw Error(QStringLiteral("Cannot open file %1").arg(nameForMessage));
     return img;
 }
 

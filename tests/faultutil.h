@@ -1,13 +1,14 @@
 // Faults for tests: a disk that takes no more bytes, a folder that cannot be written.
 #pragma once
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace talvix::test {
 

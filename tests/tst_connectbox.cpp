@@ -8,7 +8,6 @@
 #include "simdevice/simdevice.h"
 #include "testutil.h"
 #include "ui.h"
-#include <QLabel>
 
 using namespace talvix;
 using talvix::sim::SimDevice;
@@ -44,7 +43,9 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::newRow("path and port") << QByteArray("C:\\v.tvx\r\nCOM43\r\n") << "COM43";
         QTest::newRow("one line, no line 1") << QByteArray("C:\\v.tvx") << "";
-        QTest::newRow("long stored name shown whole") << QByteArray("\r\n/dev/serial/by-id/usb-Talvix-if00") << "/dev/serial/by-id/usb-Talvix-if00";
+        QTest::newRow("long stored name shown whole")
+            << QByteArray("\r\n/dev/serial/by-id/usb-Talvix-if00")
+            << "/dev/serial/by-id/usb-Talvix-if00";
     }
     void prefillFromSettings() {
         QFETCH(QByteArray, settings);

@@ -68,7 +68,11 @@ private slots:
         QVERIFY(r.form->ComPort1->connected());
         r.type(0, "hi");  // typed, not yet committed: the download commits it
         r.form->downLoadClick();
-        const QByteArray first = kStart + QByteArray("\x02" "A0HI\x03") + kEnd;
+        const QByteArray first = kStart +
+                                 QByteArray(
+                                     "\x02"
+                                     "A0HI\x03") +
+                                 kEnd;
         QTRY_COMPARE(r.dev.receivedBytes(), first);
         QVERIFY(r.boxes.messages.isEmpty() && r.boxes.errors.isEmpty());
         QCOMPARE(r.form->startPacketFlag, 0);
@@ -76,7 +80,10 @@ private slots:
         QCOMPARE(r.dev.table()[0], QByteArray("HI"));
         // No start packet the second time.
         r.form->downLoadClick();
-        QTRY_COMPARE(r.dev.receivedBytes(), first + QByteArray("\x02" "A0HI\x03") + kEnd);
+        QTRY_COMPARE(r.dev.receivedBytes(), first +
+                                                QByteArray("\x02"
+                                                           "A0HI\x03") +
+                                                kEnd);
         QVERIFY(r.boxes.messages.isEmpty());
     }
 
@@ -87,8 +94,18 @@ private slots:
         r.form->Memo1.put(10, "B \xD8");
         r.form->Memo1.put(9, QByteArray(30, 'L'));
         r.form->downLoadClick();
-        const QByteArray expected = kStart + QByteArray("\x02" "A9") + QByteArray(20, 'L') + "\x03" +
-                                    QByteArray("\x02" "B0B \x01\x03") + QByteArray("\x02" "Z9LAST\x03") + kEnd;
+        const QByteArray expected = kStart +
+                                    QByteArray(
+                                        "\x02"
+                                        "A9") +
+                                    QByteArray(20, 'L') + "\x03" +
+                                    QByteArray(
+                                        "\x02"
+                                        "B0B \x01\x03") +
+                                    QByteArray(
+                                        "\x02"
+                                        "Z9LAST\x03") +
+                                    kEnd;
         QTRY_COMPARE(r.dev.receivedBytes(), expected);
         QCOMPARE(r.dev.table()[10], QByteArray("B \xD8"));
         QVERIFY(r.boxes.messages.isEmpty());
@@ -136,7 +153,10 @@ private slots:
         t.start();
         r.form->downLoadClick();
         QVERIFY(t.elapsed() < 1600);
-        QTRY_COMPARE(r.dev.receivedBytes(), kStart + QByteArray("\x02" "A0HI\x03") + kEnd);
+        QTRY_COMPARE(r.dev.receivedBytes(), kStart +
+                                                QByteArray("\x02"
+                                                           "A0HI\x03") +
+                                                kEnd);
         QCOMPARE(r.boxes.messages, QStringList{r.line(25)});
     }
 
@@ -175,7 +195,10 @@ private slots:
         r.form->Memo1.put(0, "ONE");
         r.form->Memo1.put(1, "TWO");
         r.form->downLoadClick();
-        QTRY_COMPARE(r.dev.receivedBytes(), kStart + QByteArray("\x02" "A0ONE\x03") + kEnd);
+        QTRY_COMPARE(r.dev.receivedBytes(), kStart +
+                                                QByteArray("\x02"
+                                                           "A0ONE\x03") +
+                                                kEnd);
         QCOMPARE(r.boxes.messages, QStringList{r.line(25)});
     }
 
@@ -226,7 +249,7 @@ private slots:
         ticker.start(20);
         QTimer::singleShot(100, [&] {
             QVERIFY(r.form->downloading());
-            r.form->downLoadClick();  // ignored
+            r.form->downLoadClick();                  // ignored
             r.form->TabControl1->setCurrentIndex(3);  // the window still works
         });
         r.form->downLoadClick();

@@ -1,8 +1,8 @@
 // The vocabulary editor through its real window: table and fields, activation, files, close.
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,10 +14,10 @@
 
 #include "aboutbox.h"
 #include "connectbox.h"
+#include "dialogdriver.h"
 #include "editorwindow.h"
 #include "entryedit.h"
 #include "filedialogs.h"
-#include "dialogdriver.h"
 #include "testutil.h"
 #include "ui.h"
 
@@ -31,7 +31,9 @@ using Form = talvix::editor::TForm1;
 namespace {
 const QByteArray kFresh = QByteArray("\r\n").repeated(260);
 
-void answer(TCustomOpenDialog* dlg, const QString& name) { talvix::test::answerFileDialog(dlg, name); }
+void answer(TCustomOpenDialog* dlg, const QString& name) {
+    talvix::test::answerFileDialog(dlg, name);
+}
 
 // The working folder of a normal start: settings and language table present.
 void normalFiles(const QByteArray& cfg = "\r\n") {
@@ -149,7 +151,8 @@ private slots:
         QTest::addColumn<bool>("present");
         QTest::addColumn<QByteArray>("lang");
         QTest::newRow("missing") << false << QByteArray();
-        QTest::newRow("23 lines") << true << QByteArray("F\r\nO\r\nS\r\nE\r\nA").append(QByteArray("\r\nx").repeated(18));
+        QTest::newRow("23 lines")
+            << true << QByteArray("F\r\nO\r\nS\r\nE\r\nA").append(QByteArray("\r\nx").repeated(18));
     }
     void languageTable() {
         QFETCH(bool, present);
@@ -177,10 +180,18 @@ private slots:
         QTest::addColumn<QString>("steps");  // o: open a.tvx, s: save to b.tvx, e: edit A0
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("lastFile");
-        QTest::newRow("after start") << "e" << "temp.tvx" << "";
-        QTest::newRow("after open") << "oe" << "a.tvx" << "a.tvx";
-        QTest::newRow("after save, no open") << "ese" << "temp.tvx" << "b.tvx";
-        QTest::newRow("open then save elsewhere") << "ose" << "b.tvx" << "b.tvx";
+        QTest::newRow("after start") << "e"
+                                     << "temp.tvx"
+                                     << "";
+        QTest::newRow("after open") << "oe"
+                                    << "a.tvx"
+                                    << "a.tvx";
+        QTest::newRow("after save, no open") << "ese"
+                                             << "temp.tvx"
+                                             << "b.tvx";
+        QTest::newRow("open then save elsewhere") << "ose"
+                                                  << "b.tvx"
+                                                  << "b.tvx";
     }
     void closeWritesTheTable() {
         QFETCH(QString, steps);
@@ -209,7 +220,8 @@ private slots:
         QCOMPARE(QFileInfo(readFile(target) == "<missing>" ? "" : target).fileName(), target);
         QVERIFY(readFile(target).startsWith("EDIT" + QByteArray::number(edits)));
         const QByteArray cfg = readFile("cfg.def");
-        QCOMPARE(QFileInfo(QString::fromLocal8Bit(cfg.left(cfg.indexOf("\r\n")))).fileName(), lastFile);
+        QCOMPARE(QFileInfo(QString::fromLocal8Bit(cfg.left(cfg.indexOf("\r\n")))).fileName(),
+                 lastFile);
         QVERIFY(cfg.endsWith("\r\nCOM43"));
         if (steps == "ese") QVERIFY(readFile("b.tvx").startsWith("EDIT1\r\n"));
     }

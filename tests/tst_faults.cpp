@@ -129,10 +129,14 @@ private slots:
     void vocabularyFilesForOpen_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("error");  // %1: the chosen path
-        QTest::newRow("empty") << "empty" << "";
-        QTest::newRow("binary") << "binary" << "%1 is not a vocabulary file: it holds binary data.";
-        QTest::newRow("huge") << "huge" << "%1 is not a vocabulary file: it is too large (100 MB)";
-        QTest::newRow("unreadable") << "unreadable" << "Cannot open file %1.";
+        QTest::newRow("empty") << "empty"
+                               << "";
+        QTest::newRow("binary") << "binary"
+                                << "%1 is not a vocabulary file: it holds binary data.";
+        QTest::newRow("huge") << "huge"
+                              << "%1 is not a vocabulary file: it is too large (100 MB)";
+        QTest::newRow("unreadable") << "unreadable"
+                                    << "Cannot open file %1.";
     }
     void vocabularyFilesForOpen() {
         QFETCH(QString, kind);
@@ -187,7 +191,8 @@ private slots:
             f.Exit1->trigger();              // Exit
             f.close();                       // the window's close box
         }
-        QCOMPARE(boxes.errors, (QStringList{"Stream write error.", "Stream write error.", "Stream write error."}));
+        QCOMPARE(boxes.errors, (QStringList{"Stream write error.", "Stream write error.",
+                                            "Stream write error."}));
         QVERIFY(f.isVisible());
         QCOMPARE(readFile("good.tvx"), QByteArray("GOOD\r\nDATA\r\n"));
         QCOMPARE(readFile("cfg.def"), cfg);
@@ -195,7 +200,8 @@ private slots:
         QCOMPARE(QDir().entryList(QDir::Files).size(), 4);  // no temporary files left behind
         // Room again: the next close writes everything.
         QVERIFY(f.close());
-        QCOMPARE(readFile("good.tvx"), QByteArray("GOOD\r\nDATA\r\nMORE"));  // slot 2 was its last line
+        QCOMPARE(readFile("good.tvx"),
+                 QByteArray("GOOD\r\nDATA\r\nMORE"));  // slot 2 was its last line
     }
 
     void fullDiskViewer() {
@@ -223,7 +229,8 @@ private slots:
         ReadOnlyFolder ro;
         ro.put("cfg.def", "\r\nCOM43");
         ro.put("lang.def", talvix::test::deliveredLang());
-        if (!ro.seal()) QSKIP("a read-only folder cannot be made here (no mount and no permissions)");
+        if (!ro.seal())
+            QSKIP("a read-only folder cannot be made here (no mount and no permissions)");
         const QString old = QDir::currentPath();
         QDir::setCurrent(ro.path());
         Boxes boxes;

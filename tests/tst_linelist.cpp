@@ -21,14 +21,21 @@ private slots:
         using L = QList<QByteArray>;
         QTest::newRow("empty file is one empty line") << QByteArray() << L{""};
         QTest::newRow("crlf") << QByteArray("a\r\nb") << L{"a", "b"};
-        QTest::newRow("final break gives empty last line") << QByteArray("a\r\nb\r\n") << L{"a", "b", ""};
+        QTest::newRow("final break gives empty last line")
+            << QByteArray("a\r\nb\r\n") << L{"a", "b", ""};
         QTest::newRow("lone cr") << QByteArray("a\rb") << L{"a", "b"};
         QTest::newRow("lone lf") << QByteArray("a\nb\n") << L{"a", "b", ""};
         QTest::newRow("lf cr is two breaks") << QByteArray("a\n\rb") << L{"a", "", "b"};
         QTest::newRow("zero byte ends the text") << QByteArray("a\r\nb\0c\r\nd", 9) << L{"a", "b"};
-        QTest::newRow("bom stays in line 0") << QByteArray("\xEF\xBB\xBF" "File\r\n") << L{"\xEF\xBB\xBF" "File", ""};
+        QTest::newRow("bom stays in line 0") << QByteArray(
+                                                    "\xEF\xBB\xBF"
+                                                    "File\r\n")
+                                             << L{"\xEF\xBB\xBF"
+                                                  "File",
+                                                  ""};
         QTest::newRow("high bytes kept") << QByteArray("\xD8\xE9\x80") << L{"\xD8\xE9\x80"};
-        QTest::newRow("settings path port") << QByteArray("C:\\a.tvx\r\nCOM43\r\n") << L{"C:\\a.tvx", "COM43", ""};
+        QTest::newRow("settings path port")
+            << QByteArray("C:\\a.tvx\r\nCOM43\r\n") << L{"C:\\a.tvx", "COM43", ""};
     }
     void split() {
         QFETCH(QByteArray, text);
@@ -44,11 +51,13 @@ private slots:
     void joinAndRoundTrip_data() {
         QTest::addColumn<QByteArray>("in");
         QTest::addColumn<QByteArray>("out");
-        QTest::newRow("crlf file comes back byte for byte") << QByteArray("a\r\n\r\nb\r\n") << QByteArray("a\r\n\r\nb\r\n");
+        QTest::newRow("crlf file comes back byte for byte")
+            << QByteArray("a\r\n\r\nb\r\n") << QByteArray("a\r\n\r\nb\r\n");
         QTest::newRow("no final break stays so") << QByteArray("a\r\nb") << QByteArray("a\r\nb");
         QTest::newRow("lf becomes crlf") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
         QTest::newRow("nothing after zero byte") << QByteArray("a\0b", 3) << QByteArray("a");
-        QTest::newRow("fresh vocabulary") << QByteArray("\r\n").repeated(260) << QByteArray("\r\n").repeated(260);
+        QTest::newRow("fresh vocabulary")
+            << QByteArray("\r\n").repeated(260) << QByteArray("\r\n").repeated(260);
     }
     void joinAndRoundTrip() {
         QFETCH(QByteArray, in);
@@ -102,7 +111,8 @@ private slots:
         QCOMPARE(l.get(1), QByteArray("Open"));
         // Saving by the other spelling replaces that one file.
         l.saveToFile("LANG.DEF");
-        QVERIFY(!QFile::exists(dir.file("LANG.DEF")) || QDir(dir.path()).entryList(QDir::Files).size() == 1);
+        QVERIFY(!QFile::exists(dir.file("LANG.DEF")) ||
+                QDir(dir.path()).entryList(QDir::Files).size() == 1);
     }
 
     void createFailure() {

@@ -111,7 +111,8 @@ private slots:
         e.form->PrintCurrent1->trigger();
         QVERIFY(e.boxes.errors.isEmpty());
         QStringList expected{"Talvix"};
-        for (int d = 0; d < 10; ++d) expected << (d == 7 ? QStringLiteral("C7 TEA Ø") : QStringLiteral("C%1").arg(d));
+        for (int d = 0; d < 10; ++d)
+            expected << (d == 7 ? QStringLiteral("C7 TEA Ø") : QStringLiteral("C%1").arg(d));
         QStringList got = pdfLines(e.pdf);
         for (QString& l : got) l = l.simplified();
         QCOMPARE(got, expected);

@@ -16,14 +16,35 @@ private slots:
         QTest::addColumn<QByteArray>("wire");
         QTest::newRow("start") << commandPacket(kStartCode) << QByteArray("\x02\x17\x17\x03");
         QTest::newRow("end") << commandPacket(kEndCode) << QByteArray("\x02\x18\x18\x03");
-        QTest::newRow("B2 HELLO") << entryPacket(12, "HELLO") << QByteArray("\x02\x42\x32HELLO\x03");
-        QTest::newRow("A0") << entryPacket(0, "HI") << QByteArray("\x02" "A0HI\x03");
-        QTest::newRow("A9") << entryPacket(9, "x") << QByteArray("\x02" "A9x\x03");
-        QTest::newRow("B0") << entryPacket(10, "x") << QByteArray("\x02" "B0x\x03");
-        QTest::newRow("Z9") << entryPacket(259, "x") << QByteArray("\x02" "Z9x\x03");
-        QTest::newRow("O stroke goes as 01") << entryPacket(0, "\xD8" "L") << QByteArray("\x02" "A0\x01L\x03");
-        QTest::newRow("longer than 20 sends 20")
-            << entryPacket(0, QByteArray(25, 'W')) << QByteArray("\x02" "A0") + QByteArray(20, 'W') + "\x03";
+        QTest::newRow("B2 HELLO") << entryPacket(12, "HELLO")
+                                  << QByteArray("\x02\x42\x32HELLO\x03");
+        QTest::newRow("A0") << entryPacket(0, "HI")
+                            << QByteArray(
+                                   "\x02"
+                                   "A0HI\x03");
+        QTest::newRow("A9") << entryPacket(9, "x")
+                            << QByteArray(
+                                   "\x02"
+                                   "A9x\x03");
+        QTest::newRow("B0") << entryPacket(10, "x")
+                            << QByteArray(
+                                   "\x02"
+                                   "B0x\x03");
+        QTest::newRow("Z9") << entryPacket(259, "x")
+                            << QByteArray(
+                                   "\x02"
+                                   "Z9x\x03");
+        QTest::newRow("O stroke goes as 01") << entryPacket(0,
+                                                            "\xD8"
+                                                            "L")
+                                             << QByteArray(
+                                                    "\x02"
+                                                    "A0\x01L\x03");
+        QTest::newRow("longer than 20 sends 20") << entryPacket(0, QByteArray(25, 'W'))
+                                                 << QByteArray(
+                                                        "\x02"
+                                                        "A0") +
+                                                        QByteArray(20, 'W') + "\x03";
     }
     void packets() {
         QFETCH(QByteArray, packet);
@@ -48,16 +69,45 @@ private slots:
         QTest::addColumn<int>("result");  // of the last byte
         const QByteArray a0 = entryPacket(0, "HI");
         QTest::newRow("exact") << a0 << a0 << int(Result::Match);
-        QTest::newRow("ends early but agrees") << entryPacket(0, "HELLO") << QByteArray("\x02" "A0\x03") << int(Result::Match);
+        QTest::newRow("ends early but agrees") << entryPacket(0, "HELLO")
+                                               << QByteArray(
+                                                      "\x02"
+                                                      "A0\x03")
+                                               << int(Result::Match);
         QTest::newRow("lone ETX") << a0 << QByteArray("\x03") << int(Result::Match);
-        QTest::newRow("wrong key") << a0 << QByteArray("\x02" "A1HI\x03") << int(Result::Mismatch);
-        QTest::newRow("first byte not STX") << a0 << QByteArray("xA0HI\x03") << int(Result::Mismatch);
-        QTest::newRow("substitute byte echoed") << entryPacket(0, "\xD8") << QByteArray("\x02" "A0\x01\x03") << int(Result::Match);
-        QTest::newRow("O stroke echoed raw") << entryPacket(0, "\xD8") << QByteArray("\x02" "A0\xD8\x03") << int(Result::Mismatch);
-        QTest::newRow("longer than the packet") << a0 << QByteArray("\x02" "A0HIX\x03") << int(Result::Mismatch);
-        QTest::newRow("no ETX yet") << a0 << QByteArray("\x02" "A0") << int(Result::Incomplete);
-        QTest::newRow("overlong echo: no overflow, no match")
-            << a0 << QByteArray("\x02" "A0") + QByteArray(100, 'H') + "\x03" << int(Result::Mismatch);
+        QTest::newRow("wrong key") << a0
+                                   << QByteArray(
+                                          "\x02"
+                                          "A1HI\x03")
+                                   << int(Result::Mismatch);
+        QTest::newRow("first byte not STX")
+            << a0 << QByteArray("xA0HI\x03") << int(Result::Mismatch);
+        QTest::newRow("substitute byte echoed") << entryPacket(0, "\xD8")
+                                                << QByteArray(
+                                                       "\x02"
+                                                       "A0\x01\x03")
+                                                << int(Result::Match);
+        QTest::newRow("O stroke echoed raw") << entryPacket(0, "\xD8")
+                                             << QByteArray(
+                                                    "\x02"
+                                                    "A0\xD8\x03")
+                                             << int(Result::Mismatch);
+        QTest::newRow("longer than the packet") << a0
+                                                << QByteArray(
+                                                       "\x02"
+                                                       "A0HIX\x03")
+                                                << int(Result::Mismatch);
+        QTest::newRow("no ETX yet") << a0
+                                    << QByteArray(
+                                           "\x02"
+                                           "A0")
+                                    << int(Result::Incomplete);
+        QTest::newRow("overlong echo: no overflow, no match") << a0
+                                                              << QByteArray(
+                                                                     "\x02"
+                                                                     "A0") +
+                                                                     QByteArray(100, 'H') + "\x03"
+                                                              << int(Result::Mismatch);
     }
     void echoes() {
         QFETCH(QByteArray, packet);

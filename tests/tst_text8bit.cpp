@@ -39,13 +39,15 @@ private slots:
     void upperCase_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("ascii") << "a" << "A";
+        QTest::newRow("ascii") << "a"
+                               << "A";
         QTest::newRow("e acute") << QString(QChar(0xE9)) << QString(QChar(0xC9));
         QTest::newRow("o stroke") << QString(QChar(0xF8)) << QString(QChar(0xD8));
         QTest::newRow("y diaeresis to 0x9F") << QString(QChar(0xFF)) << QString(QChar(0x178));
         QTest::newRow("sharp s stays") << QString(QChar(0xDF)) << QString(QChar(0xDF));
         QTest::newRow("micro sign stays") << QString(QChar(0xB5)) << QString(QChar(0xB5));
-        QTest::newRow("digit") << "7" << "7";
+        QTest::newRow("digit") << "7"
+                               << "7";
     }
     void upperCase() {
         QFETCH(QString, in);
@@ -61,12 +63,18 @@ private slots:
     void fullStopRule_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("letter") << "Cannot open file cfg.def" << "Cannot open file cfg.def.";
-        QTest::newRow("already full stop") << "Done." << "Done.";
-        QTest::newRow("closing bracket is below '.'") << "Error (x)" << "Error (x)";
-        QTest::newRow("exclamation below '.'") << "Oops!" << "Oops!";
-        QTest::newRow("slash after '.'") << "a/" << "a/.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "Cannot open file cfg.def"
+                                << "Cannot open file cfg.def.";
+        QTest::newRow("already full stop") << "Done."
+                                           << "Done.";
+        QTest::newRow("closing bracket is below '.'") << "Error (x)"
+                                                      << "Error (x)";
+        QTest::newRow("exclamation below '.'") << "Oops!"
+                                               << "Oops!";
+        QTest::newRow("slash after '.'") << "a/"
+                                         << "a/.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void fullStopRule() {
         QFETCH(QString, in);

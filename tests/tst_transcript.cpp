@@ -15,11 +15,19 @@ private slots:
         QTest::addColumn<QByteArray>("transcript");
         QTest::newRow("delete removes last") << QByteArray("AB\x7f") << QByteArray("A");
         QTest::newRow("delete on empty") << QByteArray("\x7f\x7f") << QByteArray();
-        QTest::newRow("ack dropped") << QByteArray("A\x06" "B") << QByteArray("AB");
-        QTest::newRow("mixed event") << QByteArray("ab\x7f" "c\x06") << QByteArray("ac");
-        QTest::newRow("crlf deleted one at a time") << QByteArray("Hi\r\n\x7f") << QByteArray("Hi\r");
+        QTest::newRow("ack dropped") << QByteArray(
+                                            "A\x06"
+                                            "B")
+                                     << QByteArray("AB");
+        QTest::newRow("mixed event") << QByteArray(
+                                            "ab\x7f"
+                                            "c\x06")
+                                     << QByteArray("ac");
+        QTest::newRow("crlf deleted one at a time")
+            << QByteArray("Hi\r\n\x7f") << QByteArray("Hi\r");
         QTest::newRow("crlf deleted twice") << QByteArray("Hi\r\n\x7f\x7f") << QByteArray("Hi");
-        QTest::newRow("backspace and tab are characters") << QByteArray("a\x08\t") << QByteArray("a\x08\t");
+        QTest::newRow("backspace and tab are characters")
+            << QByteArray("a\x08\t") << QByteArray("a\x08\t");
         QTest::newRow("high bytes") << QByteArray("\xE9\x86\xFF") << QByteArray("\xE9\x86\xFF");
         QTest::newRow("zero adds nothing") << QByteArray("a\0b", 3) << QByteArray("ab");
         QTest::newRow("delete removes a high byte") << QByteArray("x\xD8\x7f") << QByteArray("x");
@@ -46,7 +54,8 @@ private slots:
     void incrementalWrapMatchesFullWrap_data() {
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<int>("maxEvent");
-        for (quint32 s = 1; s <= 6; ++s) QTest::addRow("seed %u", s) << s << int(s % 3 == 0 ? 1 : 40);
+        for (quint32 s = 1; s <= 6; ++s)
+            QTest::addRow("seed %u", s) << s << int(s % 3 == 0 ? 1 : 40);
     }
     void incrementalWrapMatchesFullWrap() {
         QFETCH(quint32, seed);
@@ -80,7 +89,8 @@ private slots:
         QCOMPARE(live.transcript().bytes(), fresh.transcript().bytes());
         QVERIFY(live.columns() > 3);
         QCOMPARE(live.visualLineCount(), fresh.visualLineCount());
-        for (int i = 0; i < live.visualLineCount(); ++i) QCOMPARE(live.lineStart(i), fresh.lineStart(i));
+        for (int i = 0; i < live.visualLineCount(); ++i)
+            QCOMPARE(live.lineStart(i), fresh.lineStart(i));
         QVERIFY(live.endInView());
     }
 

@@ -1,29 +1,29 @@
 // The viewer's main window: start-up with its files, the receive rules through a real
 // pseudo-terminal, the keyboard, closing and a device that vanishes.
+#include <sys/resource.h>
+
 #include <QAccessible>
 #include <QAction>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QTimer>
-#include <csignal>
-#include <sys/resource.h>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
+#include <csignal>
 #include <memory>
 
+#include "aboutbox.h"
 #include "comport.h"
 #include "connectbox.h"
+#include "dialogdriver.h"
 #include "filedialogs.h"
 #include "simdevice/simdevice.h"
-#include "dialogdriver.h"
 #include "testutil.h"
 #include "transcriptview.h"
-#include <QPlainTextEdit>
-
-#include "aboutbox.h"
 #include "ui.h"
 #include "viewerwindow.h"
 
@@ -85,16 +85,19 @@ private slots:
         QTest::addColumn<QStringList>("captions");  // File, Save, Exit, Connect, About
         QTest::addColumn<QString>("saveOk");
         const QStringList design{"File", "Save", "Exit", "Connect", "About"};
-        QTest::newRow("no settings file") << false << "Lang.def" << langLines(31)
-                                          << QStringList{"Cannot open file cfg.def."} << design << "&Save";
-        QTest::newRow("no language file") << true << "" << QByteArray()
-                                          << QStringList{"Cannot open file Lang.def."} << design << "&Save";
+        QTest::newRow("no settings file")
+            << false << "Lang.def" << langLines(31) << QStringList{"Cannot open file cfg.def."}
+            << design << "&Save";
+        QTest::newRow("no language file")
+            << true << "" << QByteArray() << QStringList{"Cannot open file Lang.def."} << design
+            << "&Save";
         QTest::newRow("empty language file") << true << "Lang.def" << QByteArray() << QStringList{}
                                              << QStringList{"", "", "", "", ""} << "";
         QTest::newRow("12 lines") << true << "Lang.def" << langLines(12) << QStringList{}
                                   << QStringList{"L0", "L2", "L3", "", "L4"} << "";
-        QTest::newRow("lower-case file name") << true << "lang.def" << langLines(31) << QStringList{}
-                                              << QStringList{"L0", "L2", "L3", "L18", "L4"} << "L16";
+        QTest::newRow("lower-case file name")
+            << true << "lang.def" << langLines(31) << QStringList{}
+            << QStringList{"L0", "L2", "L3", "L18", "L4"} << "L16";
     }
     void startUp() {
         QFETCH(bool, withCfg);
@@ -127,12 +130,17 @@ private slots:
         QTest::addColumn<QByteArray>("transcript");
         QTest::addColumn<bool>("readOnly");
         QTest::newRow("A B delete") << QByteArrayList{"AB\x7f"} << QByteArray("A") << true;
-        QTest::newRow("delete on empty, stays writable") << QByteArrayList{"\x7f"} << QByteArray() << false;
-        QTest::newRow("only acks leave it writable") << QByteArrayList{"AB", "\x06\x06"} << QByteArray("AB") << false;
+        QTest::newRow("delete on empty, stays writable")
+            << QByteArrayList{"\x7f"} << QByteArray() << false;
+        QTest::newRow("only acks leave it writable")
+            << QByteArrayList{"AB", "\x06\x06"} << QByteArray("AB") << false;
         QTest::newRow("one event of five") << QByteArrayList{"ab\x7f" "c\x06"} << QByteArray("ac") << true;
-        QTest::newRow("crlf then deletes") << QByteArrayList{"Hi\r\n", "\x7f"} << QByteArray("Hi\r") << false;
-        QTest::newRow("high bytes") << QByteArrayList{"\xE9\x86\xFF"} << QByteArray("\xE9\x86\xFF") << true;
-        QTest::newRow("zero byte") << QByteArrayList{QByteArray("a\0", 2)} << QByteArray("a") << true;
+        QTest::newRow("crlf then deletes")
+            << QByteArrayList{"Hi\r\n", "\x7f"} << QByteArray("Hi\r") << false;
+        QTest::newRow("high bytes")
+            << QByteArrayList{"\xE9\x86\xFF"} << QByteArray("\xE9\x86\xFF") << true;
+        QTest::newRow("zero byte")
+            << QByteArrayList{QByteArray("a\0", 2)} << QByteArray("a") << true;
     }
     void receive() {
         QFETCH(QByteArrayList, writes);

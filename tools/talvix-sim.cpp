@@ -7,8 +7,8 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "linelist.h"
 #include "errors.h"
+#include "linelist.h"
 #include "simdevice/simdevice.h"
 
 using talvix::sim::SimDevice;
@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         "\\r, \\n, \\t, \\xHH, \\\\ ."));
     cl.addHelpOption();
     QCommandLineOption text({QStringLiteral("t"), QStringLiteral("text")},
-                            QStringLiteral("Text to spell (with escapes)."), QStringLiteral("text"));
+                            QStringLiteral("Text to spell (with escapes)."),
+                            QStringLiteral("text"));
     QCommandLineOption file({QStringLiteral("f"), QStringLiteral("file")},
                             QStringLiteral("File whose bytes to spell as they stand."),
                             QStringLiteral("path"));
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
     eo.enabled = cl.isSet(echo) || cl.isSet(echoDelay) || cl.isSet(answerFirst) ||
                  cl.isSet(corrupt) || cl.isSet(dropPackets) || cl.isSet(saveTable);
     eo.delayMs = cl.value(echoDelay).toInt();
-    eo.answerFirst = cl.isSet(never) ? 0 : (cl.isSet(answerFirst) ? cl.value(answerFirst).toInt() : -1);
+    eo.answerFirst =
+        cl.isSet(never) ? 0 : (cl.isSet(answerFirst) ? cl.value(answerFirst).toInt() : -1);
     eo.corruptPacket = cl.isSet(corrupt) ? cl.value(corrupt).toInt() : -1;
     eo.dropAfterPackets = cl.isSet(dropPackets) ? cl.value(dropPackets).toInt() : -1;
     dev.setEcho(eo);

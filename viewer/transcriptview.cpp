@@ -328,7 +328,8 @@ QRect TranscriptView::characterRect(qsizetype offset) const {
 }
 
 qsizetype TranscriptView::offsetAt(const QPoint& p) const {
-    const int line = std::clamp(firstVisibleLine() + p.y() / m_lineHeight, 0, visualLineCount() - 1);
+    const int line =
+        std::clamp(firstVisibleLine() + p.y() / m_lineHeight, 0, visualLineCount() - 1);
     const qsizetype start = m_starts[size_t(line)];
     const qsizetype end =
         size_t(line) + 1 < m_starts.size() ? m_starts[size_t(line) + 1] : m_model.size();
@@ -353,7 +354,8 @@ void TranscriptView::paintEvent(QPaintEvent* e) {
     const QByteArray& b = m_model.bytes();
     const qsizetype n = b.size();
     const int first = firstVisibleLine();
-    const int last = std::min(visualLineCount(), first + (e->rect().bottom() + 1) / m_lineHeight + 1);
+    const int last =
+        std::min(visualLineCount(), first + (e->rect().bottom() + 1) / m_lineHeight + 1);
     QString line;
     for (int i = first + e->rect().top() / m_lineHeight; i < last; ++i) {
         qsizetype s = m_starts[size_t(i)];

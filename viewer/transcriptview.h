@@ -71,9 +71,9 @@ private:
 
     Transcript m_model;
     std::vector<qsizetype> m_starts{0};
-    qsizetype m_dirtyFrom = -1;   // first offset changed since the last layout
-    qsizetype m_batchOldSize = 0; // size when the pending changes began
-    qsizetype m_batchMinSize = 0; // smallest size reached by the pending changes
+    qsizetype m_dirtyFrom = -1;    // first offset changed since the last layout
+    qsizetype m_batchOldSize = 0;  // size when the pending changes began
+    qsizetype m_batchMinSize = 0;  // smallest size reached by the pending changes
     bool m_readOnly = false;
     int m_cols = 1;
     int m_cellWidth = 1;
@@ -88,7 +88,7 @@ private:
     bool m_endPending = false;    // the view goes to the end at the next frame
     int m_top = 0;                // first visible line
     bool m_syncingBar = false;
-    QElapsedTimer m_barSynced;    // when the scroll bar last took m_top
+    QElapsedTimer m_barSynced;  // when the scroll bar last took m_top
     QTimer m_barTimer;
 };
 

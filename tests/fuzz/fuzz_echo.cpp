@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (r == EchoMatcher::Result::Match) {
             if (echo.size() > packet.size() || !packet.startsWith(echo)) __builtin_trap();
         } else if (r == EchoMatcher::Result::Mismatch) {
-            if (echo.size() < kBufferSize && echo.size() <= packet.size() && packet.startsWith(echo))
+            if (echo.size() < kBufferSize && echo.size() <= packet.size() &&
+                packet.startsWith(echo))
                 __builtin_trap();
         }
         echo.clear();

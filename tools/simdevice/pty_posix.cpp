@@ -44,7 +44,9 @@ void closeMaster(int fd) {
 }
 
 bool peerOpen(int fd) {
-    struct pollfd p{fd, POLLOUT, 0};
+    struct pollfd p {
+        fd, POLLOUT, 0
+    };
     if (poll(&p, 1, 0) < 0) return false;
     return !(p.revents & POLLHUP);
 }

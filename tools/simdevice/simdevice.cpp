@@ -65,8 +65,10 @@ void SimDevice::pump() {
     if (m_rate == 0) {
         m_timer->stop();
         writeSome(pending());
-        if (m_fd >= 0 && pending() > 0) m_writeNotifier->setEnabled(true);
-        else if (m_fd >= 0 && pending() == 0) pump();
+        if (m_fd >= 0 && pending() > 0)
+            m_writeNotifier->setEnabled(true);
+        else if (m_fd >= 0 && pending() == 0)
+            pump();
         return;
     }
     // Paced: as many bytes as the rate allows since the pacing began.
@@ -192,12 +194,24 @@ QByteArray parseEscapes(const QString& text) {
         if (c == QLatin1Char('\\') && i + 1 < text.size()) {
             const QChar e = text[++i];
             switch (e.unicode()) {
-                case 'd': out.append(char(0x7F)); continue;
-                case 'a': out.append(char(0x06)); continue;
-                case 'r': out.append('\r'); continue;
-                case 'n': out.append('\n'); continue;
-                case 't': out.append('\t'); continue;
-                case '\\': out.append('\\'); continue;
+                case 'd':
+                    out.append(char(0x7F));
+                    continue;
+                case 'a':
+                    out.append(char(0x06));
+                    continue;
+                case 'r':
+                    out.append('\r');
+                    continue;
+                case 'n':
+                    out.append('\n');
+                    continue;
+                case 't':
+                    out.append('\t');
+                    continue;
+                case '\\':
+                    out.append('\\');
+                    continue;
                 case 'x':
                     if (i + 2 < text.size() + 0) {
                         bool ok = false;
@@ -217,8 +231,10 @@ QByteArray parseEscapes(const QString& text) {
             }
         }
         unsigned char b;
-        if (charToCp1252(c, &b)) out.append(char(b));
-        else out.append('?');
+        if (charToCp1252(c, &b))
+            out.append(char(b));
+        else
+            out.append('?');
     }
     return out;
 }

@@ -42,12 +42,12 @@ public:
     // faults a test asks for.
     struct EchoOptions {
         bool enabled = false;
-        int delayMs = 0;             // answer after this long
-        int answerFirst = -1;        // answer only the first N packets (-1: all)
-        int corruptPacket = -1;      // 1-based number of the packet whose echo is corrupted
-        int dropAfterPackets = -1;   // the link goes after the Nth packet arrived
-        bool etxOnly = false;        // answer with a lone ETX
-        QByteArray strayAfterEcho;   // bytes sent after each echo
+        int delayMs = 0;            // answer after this long
+        int answerFirst = -1;       // answer only the first N packets (-1: all)
+        int corruptPacket = -1;     // 1-based number of the packet whose echo is corrupted
+        int dropAfterPackets = -1;  // the link goes after the Nth packet arrived
+        bool etxOnly = false;       // answer with a lone ETX
+        QByteArray strayAfterEcho;  // bytes sent after each echo
     };
     void setEcho(const EchoOptions& options) { m_echo = options; }
     // Packets received, in order, as they came.
