@@ -1,5 +1,6 @@
-// What the benchmarks share: process CPU time and memory, and the simulated device as a process
-// of its own (so that its work is not counted as the program's).
+// Platform file (POSIX; memory figures from Linux /proc). What the benchmarks share: process CPU
+// time and memory, and the simulated device as a process of its own (so that its work is not
+// counted as the program's).
 #pragma once
 
 #include <sys/resource.h>

@@ -1,4 +1,5 @@
-// Faults for tests: a disk that takes no more bytes, a folder that cannot be written.
+// Platform file (POSIX; for root the read-only folder is a Linux mount). Faults for tests: a
+// disk that takes no more bytes, a folder that cannot be written.
 #pragma once
 
 #include <sys/resource.h>
