@@ -178,7 +178,7 @@ int TForm1::currentLetter() const { return TabControl1->currentIndex(); }
 
 void TForm1::FormCreate() {
     // The dialogs start in the working folder (an empty InitialDir means just that).
-    lastFile.loadFromFile(QStringLiteral("cfg.def"));
+    lastFile.loadFromFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
     startPacketFlag = 1;
     fileOpenedFlag = 0;
 }
@@ -192,7 +192,7 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 void TForm1::FormActivate() {
-    Memo2.loadFromFile(QStringLiteral("lang.def"));
+    Memo2.loadFromFile(QStringLiteral("lang.def"), Lookup::OwnFile);
     auto t = [this](int line) { return langText(Memo2, line); };
     LoadCharacterMap1->setTitle(t(0));
     LoadCharacterMap2->setText(t(1));
@@ -271,16 +271,16 @@ void TForm1::writeTable() {
     if (!last.isEmpty() && fileOpenedFlag)
         Memo1.saveToFile(QFile::decodeName(last));
     else
-        Memo1.saveToFile(QStringLiteral("temp.tvx"));
+        Memo1.saveToFile(QStringLiteral("temp.tvx"), Lookup::OwnFile);
 }
 
 void TForm1::Exit1Click() {
     const QByteArray last = lastFile.get(0);
     if (!last.isEmpty() && fileOpenedFlag) {
         Memo1.saveToFile(QFile::decodeName(last));
-        lastFile.saveToFile(QStringLiteral("cfg.def"));
+        lastFile.saveToFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
     } else {
-        Memo1.saveToFile(QStringLiteral("temp.tvx"));
+        Memo1.saveToFile(QStringLiteral("temp.tvx"), Lookup::OwnFile);
     }
     close();
 }
@@ -297,7 +297,7 @@ void TForm1::About1Click() {
 
 bool TForm1::FormClose() {
     try {
-        lastFile.saveToFile(QStringLiteral("cfg.def"));
+        lastFile.saveToFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
         commitAll();
         writeTable();
     } catch (const Error& e) {

@@ -8,7 +8,7 @@
 namespace talvix::editor {
 
 QByteArray readVocabularyFile(const QString& name) {
-    const QFileInfo info(resolveFileName(name));
+    const QFileInfo info(name);
     if (info.isFile() && info.size() > kMaxVocabularyFileSize)
         throw Error(QStringLiteral("%1 is not a vocabulary file: it is too large (%2 MB)")
                         .arg(name)

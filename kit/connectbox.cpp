@@ -198,7 +198,7 @@ bool TConnectBox::FormClose() {
     settings.put(1, typed);
     if (m_variant == Variant::Editor) return true;
     try {
-        settings.saveToFile(QStringLiteral("cfg.def"));
+        settings.saveToFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
     } catch (const Error& e) {
         showError(e.message());
         // A second close that fails in the same way goes ahead: the name stays in memory and the

@@ -30,7 +30,9 @@ void LineList::setText(const QByteArray& raw) {
     m_utf8 = isValidUtf8(text);
 }
 
-void LineList::loadFromFile(const QString& name) { setText(readWholeFile(name)); }
+void LineList::loadFromFile(const QString& name, Lookup lookup) {
+    setText(readWholeFile(name, lookup));
+}
 
 QByteArray LineList::get(int index) const {
     if (index < 0 || index >= m_lines.size()) return QByteArray();
@@ -55,29 +57,30 @@ QByteArray LineList::text() const {
     return out;
 }
 
-void LineList::saveToFile(const QString& name) const { writeFileAtomic(name, text()); }
+void LineList::saveToFile(const QString& name, Lookup lookup) const {
+    writeFileAtomic(name, text(), lookup);
+}
 
 void LineList::padTo(int n) {
     while (m_lines.size() < n) m_lines.append(QByteArray());
 }
 
-QString resolveFileName(const QString& name) {
-    QFileInfo info(name);
-    if (info.exists()) return name;
-    QDir dir = info.dir();
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& e : entries) {
-        if (e.compare(info.fileName(), Qt::CaseInsensitive) == 0) {
-            return info.path() == QLatin1String(".") && !name.startsWith(QLatin1String("./"))
-                       ? e
-                       : dir.filePath(e);
-        }
-    }
-    return name;
+QString ownFileName(const QString& bareName) {
+    if (bareName.contains(QLatin1Char('/')) || bareName.contains(QDir::separator()) ||
+        QFileInfo::exists(bareName))
+        return bareName;
+    const QStringList entries = QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& e : entries)
+        if (e.compare(bareName, Qt::CaseInsensitive) == 0) return e;
+    return bareName;
 }
 
-QByteArray readWholeFile(const QString& name) {
-    QFile f(resolveFileName(name));
+static QString lookedUp(const QString& name, Lookup lookup) {
+    return lookup == Lookup::OwnFile ? ownFileName(name) : name;
+}
+
+QByteArray readWholeFile(const QString& name, Lookup lookup) {
+    QFile f(lookedUp(name, lookup));
     if (!f.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("Cannot open file %1").arg(name));
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
@@ -85,10 +88,8 @@ QByteArray readWholeFile(const QString& name) {
     return data;
 }
 
-void writeFileAtomic(const QString& name, const QByteArray& bytes) {
-    // An existing file of another case is the one to replace (the language and settings files
-    // are named in two spellings).
-    QSaveFile f(resolveFileName(name));
+void writeFileAtomic(const QString& name, const QByteArray& bytes, Lookup lookup) {
+    QSaveFile f(lookedUp(name, lookup));
     if (!f.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("Cannot create file %1").arg(name));
     // The explicit flush matters: a write that only fails when the buffer goes to the disk would

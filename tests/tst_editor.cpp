@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,6 +288,43 @@ private slots:
         QCOMPARE(f->Memo1.get(0), QByteArray("KEEP"));
         QCOMPARE(f->lastFile.get(0), QByteArray("old.tvx"));
         QCOMPARE(f->fileOpenedFlag, 0);
+    }
+
+    // A name picked in a dialog is used exactly as picked: a file whose name differs only in
+    // letter case is another file and is never read or replaced in its place.
+    void pickedNamesAreExact() {
+        ScratchDir dir;
+        Boxes boxes;
+        normalFiles();
+        const QByteArray food = "TEA\r\nCAKE\r\n";
+        writeFile("food.tvx", food);
+        writeFile("drink.tvx", "WATER\r\n");
+        auto f = started();
+        typeInto(*f, 0, "soup");
+        answer(f->CustomSaveDialog1, "FOOD.tvx");
+        f->SaveCharacterMap1->trigger();
+        QVERIFY(boxes.errors.isEmpty());
+        QCOMPARE(readFile("food.tvx"), food);
+        QVERIFY(readFile("FOOD.tvx").startsWith("SOUP\r\n"));
+        QCOMPARE(QFileInfo(QFile::decodeName(f->lastFile.get(0))).fileName(),
+                 QStringLiteral("FOOD.tvx"));
+
+        answer(f->CustomOpenDialog1, "DRINK.TVX");
+        f->LoadCharacterMap2->trigger();
+        const QString picked = f->CustomOpenDialog1->FileName;
+        QVERIFY(picked.endsWith("DRINK.TVX"));
+        QCOMPARE(boxes.errors, QStringList{QStringLiteral("Cannot open file %1.").arg(picked)});
+        QCOMPARE(f->Memo1.get(0), QByteArray("SOUP"));
+        QCOMPARE(f->fileOpenedFlag, 0);
+
+        // After an Open of FOOD.tvx, every close writes into FOOD.tvx and never food.tvx.
+        answer(f->CustomOpenDialog1, "FOOD.tvx");
+        f->LoadCharacterMap2->trigger();
+        typeInto(*f, 1, "bread");
+        QVERIFY(f->close());
+        QVERIFY(readFile("FOOD.tvx").startsWith("SOUP\r\nBREAD\r\n"));
+        QCOMPARE(readFile("food.tvx"), food);
+        QCOMPARE(readFile("drink.tvx"), QByteArray("WATER\r\n"));
     }
 
     // A close whose writes fail keeps the window open; the next one asks before quitting.

@@ -103,16 +103,30 @@ private slots:
         QCOMPARE(l.get(1), QByteArray("in"));
     }
 
-    void otherCaseFindsTheFile() {
+    // The programs' own bare names find their one file in either spelling; any other name is
+    // used exactly as given and never reaches a file of another spelling.
+    void ownNamesAreCaseBlindOthersExact() {
         ScratchDir dir;
         talvix::test::writeFile("lang.def", "File\r\nOpen");
         LineList l;
-        l.loadFromFile("Lang.def");
+        l.loadFromFile("Lang.def", Lookup::OwnFile);
         QCOMPARE(l.get(1), QByteArray("Open"));
-        // Saving by the other spelling replaces that one file.
+        l.put(1, "Ouvrir");
+        l.saveToFile("LANG.DEF", Lookup::OwnFile);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"lang.def"});
+        QCOMPARE(talvix::test::readFile("lang.def"), QByteArray("File\r\nOuvrir"));
+
+        try {
+            l.loadFromFile("Lang.def");
+            QFAIL("an exact name found a file of another spelling");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(), QStringLiteral("Cannot open file Lang.def"));
+        }
         l.saveToFile("LANG.DEF");
-        QVERIFY(!QFile::exists(dir.file("LANG.DEF")) ||
-                QDir(dir.path()).entryList(QDir::Files).size() == 1);
+        QCOMPARE(talvix::test::readFile("lang.def"), QByteArray("File\r\nOuvrir"));
+        QCOMPARE(talvix::test::readFile("LANG.DEF"), QByteArray("File\r\nOuvrir"));
+        // A name with a folder is never an own bare name.
+        QCOMPARE(ownFileName(QStringLiteral("./LANG.def")), QStringLiteral("./LANG.def"));
     }
 
     void createFailure() {

@@ -343,6 +343,21 @@ private slots:
         QVERIFY(boxes.errors.isEmpty());
     }
 
+    // The name picked is the file written, never a file of another letter case beside it.
+    void saveUsesTheNameAsPicked() {
+        ScratchDir dir;
+        Boxes boxes;
+        deliveredFiles();
+        Form form;
+        talvix::test::writeFile("report.txt", "yesterday's talk");
+        feed(form, "today");
+        answerSaveDialog(form, QStringLiteral("Report.txt"));
+        form.Save1->trigger();
+        QVERIFY(boxes.errors.isEmpty());
+        QCOMPARE(talvix::test::readFile("Report.txt"), QByteArray("today"));
+        QCOMPARE(talvix::test::readFile("report.txt"), QByteArray("yesterday's talk"));
+    }
+
     void saveFailures() {
         ScratchDir dir;
         Boxes boxes;

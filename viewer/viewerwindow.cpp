@@ -95,8 +95,8 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-    Memo3.loadFromFile(QStringLiteral("cfg.def"));
-    Memo2.loadFromFile(QStringLiteral("Lang.def"));
+    Memo3.loadFromFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
+    Memo2.loadFromFile(QStringLiteral("Lang.def"), Lookup::OwnFile);
     File1->setTitle(langText(Memo2, 0));
     Save1->setText(langText(Memo2, 2));
     Exit1->setText(langText(Memo2, 3));
