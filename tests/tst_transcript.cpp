@@ -4,6 +4,7 @@
 
 #include "transcript.h"
 #include "transcriptview.h"
+#include "viewpixels.h"
 
 using namespace talvix;
 
@@ -92,6 +93,48 @@ private slots:
         for (int i = 0; i < live.visualLineCount(); ++i)
             QCOMPARE(live.lineStart(i), fresh.lineStart(i));
         QVERIFY(live.endInView());
+    }
+
+    // The screen after any sequence of received bytes shows exactly what a full repaint of the
+    // same transcript shows. In a stream, '#' stands for a line of filler that leaves six columns
+    // free, so that the text after it reaches the right edge.
+    void screenMatchesFullRepaint_data() {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<int>("eventSize");
+        const QList<QPair<const char*, QByteArray>> streams = {
+            {"word wraps at the edge, then deletes", "#tea, pleaze\x7f\x7f\x7fse."},
+            {"deletes pull the word back across the wrap", "#tea, pl\x7f\x7f\x7f\x7fx\x7f"},
+            {"crlf and deletes across it", "#tea,\r\nmore\x7f\x7f\x7f\x7f\x7f\x7f\x7f more"},
+            {"long word without spaces", "#" + QByteArray(130, 'w') + QByteArray(70, '\x7f') + "x"},
+            {"acks and zeros among the letters", QByteArray("#te\x06\x06a, p\0le\x06\0as\x7fse", 22)},
+            {"scrolling while words wrap", QByteArray("#tea, pleaze\x7f\x7f\x7fse.\r\n").repeated(9) +
+                                               "#tea, pleaze\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f"},
+            {"lone cr and lf", "#ab\rcd\n\ref\x7f\x7f\x7f\x7f\x7f"},
+        };
+        for (const auto& s : streams)
+            for (int size : {1, 4, 1000})
+                QTest::addRow("%s, events of %d", s.first, size) << s.second << size;
+    }
+    void screenMatchesFullRepaint() {
+        QFETCH(QByteArray, stream);
+        QFETCH(int, eventSize);
+        TranscriptView v;
+        QFont f(QStringLiteral("Courier New"));
+        f.setStyleHint(QFont::TypeWriter);
+        f.setPixelSize(20);
+        v.setFont(f);
+        v.resize(300, 160);
+        v.setFrameInterval(0);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        stream.replace('#', QByteArray(v.columns() - 7, 'x') + ' ');
+        for (qsizetype at = 0; at < stream.size(); at += eventSize) {
+            for (char c : stream.mid(at, eventSize)) v.receive(uchar(c));
+            v.endReceive();
+            const QString mismatch = talvix::test::screenMismatch(v);
+            QVERIFY2(mismatch.isEmpty(),
+                     qPrintable(QStringLiteral("after %1 bytes: ").arg(at + eventSize) + mismatch));
+        }
     }
 
     void wrapsAtWordsAndCutsLongWords() {

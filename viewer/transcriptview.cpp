@@ -113,6 +113,11 @@ QString TranscriptView::text(qsizetype start, qsizetype end) const {
 Transcript::Effect TranscriptView::receive(unsigned char byte) {
     const qsizetype before = m_model.size();
     const Transcript::Effect effect = m_model.apply(byte);
+    // Appends (also of a zero byte) and deletions bring the end into view; a dropped 0x06 or a
+    // delete with nothing to delete leaves the view where the reader put it.
+    if (effect == Transcript::Effect::Appended || effect == Transcript::Effect::Deleted ||
+        effect == Transcript::Effect::Nothing)
+        m_endRequested = true;
     if (effect == Transcript::Effect::Appended || effect == Transcript::Effect::Deleted) {
         if (m_dirtyFrom < 0) {
             m_dirtyFrom = before;
@@ -134,18 +139,19 @@ void TranscriptView::endReceive() {
     }
     // The newest text is brought into view after appends and after deletions alike. The scroll
     // bar follows with the next frame, like the text.
+    if (!m_endRequested) return;
+    m_endRequested = false;
     m_endPending = true;
     scheduleRepaint();
 }
 
 void TranscriptView::scheduleRepaint() {
-    constexpr int kFrameMs = 16;
     if (m_frameTimer.isActive()) return;
-    const qint64 since = m_sinceLastPaint.isValid() ? m_sinceLastPaint.elapsed() : kFrameMs;
-    if (since >= kFrameMs)
+    const qint64 since = m_sinceLastPaint.isValid() ? m_sinceLastPaint.elapsed() : m_frameMs;
+    if (since >= m_frameMs)
         repaintChanged();
     else
-        m_frameTimer.start(int(kFrameMs - since));
+        m_frameTimer.start(int(m_frameMs - since));
 }
 
 void TranscriptView::repaintChanged() {
@@ -239,12 +245,16 @@ void TranscriptView::relayout(qsizetype from) {
     const std::vector<qsizetype> before(m_starts.begin() + qsizetype(k), m_starts.end());
     m_starts.resize(k + 1);
     wrapFrom(m_starts[k]);
-    // The first line to paint again: the one holding the change, or an earlier one whose end
-    // moved because of it.
-    size_t changed = size_t(lineOfOffset(from));
-    for (size_t i = 1; i < before.size() && k + i < m_starts.size() && k + i <= changed; ++i) {
-        if (before[i] != m_starts[k + i]) {
-            changed = k + i - 1;
+    // The first line to paint again: the one that held the change before or holds it now, or an
+    // earlier one whose end moved (a word that wrapped to the next line leaves its old place).
+    const size_t oldLine =
+        k + size_t(std::upper_bound(before.begin(), before.end(), from) - before.begin()) - 1;
+    size_t changed = std::min(size_t(lineOfOffset(from)), oldLine);
+    for (size_t i = 0; k + i < changed; ++i) {
+        const bool hadNext = i + 1 < before.size();
+        const bool hasNext = k + i + 1 < m_starts.size();
+        if (hadNext != hasNext || (hasNext && before[i + 1] != m_starts[k + i + 1])) {
+            changed = k + i;
             break;
         }
     }
@@ -384,6 +394,7 @@ void TranscriptView::changeEvent(QEvent* e) {
         m_cols = 0;  // forces a new wrap
         updateMetrics();
         scrollToEnd();
+        viewport()->update();
     }
 }
 

@@ -39,6 +39,7 @@ public:
     int visibleLineCount() const;
     bool endInView() const;
     int columns() const { return m_cols; }
+    int lineHeight() const { return m_lineHeight; }
     qsizetype lineStart(int line) const { return m_starts[size_t(line)]; }
     int lineOfOffset(qsizetype offset) const;
     QRect characterRect(qsizetype offset) const;
@@ -46,6 +47,8 @@ public:
     void scrollToOffset(qsizetype offset);
 
     quint64 paintCount() const { return m_paintCount; }
+    // Shortest time between two repaints while bytes stream in (16 ms: one frame).
+    void setFrameInterval(int ms) { m_frameMs = ms; }
 
 signals:
     void painted();
@@ -85,7 +88,9 @@ private:
     QTimer m_frameTimer;
     int m_firstChangedLine = -1;  // first visual line to repaint; -1 when nothing pending
     int m_paintedScroll = -1;     // scroll position of the last paint
+    bool m_endRequested = false;  // the events since the last endReceive want the end in view
     bool m_endPending = false;    // the view goes to the end at the next frame
+    int m_frameMs = 16;
     int m_top = 0;                // first visible line
     bool m_syncingBar = false;
     QElapsedTimer m_barSynced;  // when the scroll bar last took m_top

@@ -1,11 +1,13 @@
-// The transcript's byte rules against a plain model, and the view's incremental wrap against
-// wrapping the final text in one go, for any bytes in events of any size.
+// The transcript's byte rules against a plain model, the view's incremental wrap against
+// wrapping the final text in one go, and what the view painted bit by bit against a full
+// repaint, for any bytes in events of any size.
 #include <QApplication>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "transcriptview.h"
+#include "viewpixels.h"
 
 namespace {
 QApplication* app = nullptr;
@@ -25,11 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         v->setFont(f);
         v->resize(220, 120);
     }
+    live.setFrameInterval(0);
+    live.show();
+    talvix::test::flushPaints(live);
     std::string model;
     size_t i = 0;
     while (i < size) {
         // Each event: a length byte, then that many bytes.
-        const size_t n = std::min<size_t>(data[i] % 17 + 1, size - i - 1 + 1);
+        const unsigned char head = data[i];
+        const size_t n = std::min<size_t>(head % 17 + 1, size - i - 1 + 1);
         ++i;
         for (size_t k = 0; k < n && i < size; ++k, ++i) {
             const unsigned char b = data[i];
@@ -42,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             model.push_back(char(b));
         }
         live.endReceive();
+        // The length byte's top bit: let the view paint now, or let the changes pile up.
+        if (head & 0x80) talvix::test::flushPaints(live);
     }
+    if (!talvix::test::screenMismatch(live).isEmpty()) __builtin_trap();
     const QByteArray& got = live.transcript().bytes();
     if (std::string(got.constData(), size_t(got.size())) != model) __builtin_trap();
     for (char c : got) fresh.receive(uchar(c));
