@@ -16,6 +16,7 @@
 #include "entryedit.h"
 #include "errors.h"
 #include "filedialogs.h"
+#include "fonts.h"
 #include "pictures.h"
 #include "text8bit.h"
 #include "ui.h"
@@ -53,16 +54,11 @@ TForm1::TForm1(QWidget* parent)
     client->setMouseTracking(true);
     client->installEventFilter(this);
     setCentralWidget(client);
-    QFont windowFont(QStringLiteral("MS Sans Serif"));
-    windowFont.setStyleHint(QFont::SansSerif);
-    windowFont.setPixelSize(S(14));
-    setFont(windowFont);
+    setFont(designFont(QStringLiteral("MS Sans Serif"), S(14)));
 
     QWidget* panel1 = panel(client, R(21, 12, 992, 383), QColor(188, 188, 188));
     panel1->setAttribute(Qt::WA_NoMousePropagation);  // not the bare window area
-    QFont tabFont(QStringLiteral("Times New Roman"));
-    tabFont.setStyleHint(QFont::Serif);
-    tabFont.setPixelSize(S(15));
+    const QFont tabFont = designFont(QStringLiteral("Times New Roman"), S(15));
     TabControl1 = new QTabBar(panel1);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     TabControl1->setGeometry(R(15, 6, 973, 33));
@@ -212,8 +208,7 @@ void TForm1::FormActivate() {
     CustomSaveDialog1->OKText = t(16);
     CustomSaveDialog1->Title = t(17);
     Connect1->setText(t(18));
-    ConnectBox->Label2->setText(t(19));
-    ConnectBox->Label1->setText(t(20));
+    ConnectBox->setLabelTexts(t(19), t(20));
     PrintAll1->setText(t(29));
     PrintCurrent1->setText(t(30));
     setWindowTitle(kTitlePrefix + t(23));

@@ -2,26 +2,16 @@
 // device can store (Windows-1252), upper case once switched on.
 #pragma once
 
-#include <QLineEdit>
-#include <QValidator>
+#include "limitededit.h"
 
 namespace talvix::editor {
 
-class EntryValidator : public QValidator {
-public:
-    explicit EntryValidator(QObject* parent) : QValidator(parent) {}
-    State validate(QString& input, int& pos) const override;
-    bool upperCase = false;
-    int lengthBefore = 0;  // length of the text before the change being validated
-    static constexpr int kMaxTyped = 20;
-};
-
-class EntryEdit : public QLineEdit {
+class EntryEdit : public LimitedEdit {
     Q_OBJECT
 public:
+    static constexpr int kMaxTyped = 20;
+
     explicit EntryEdit(QWidget* parent = nullptr);
-    void setUpperCase(bool on) { m_validator->upperCase = on; }
-    bool upperCase() const { return m_validator->upperCase; }
 
     // The changed-by-user mark: set by typing, pasting, cutting or undoing; cleared when the
     // program sets the text.
@@ -29,7 +19,6 @@ public:
     void setProgramText(const QString& text);
 
 private:
-    EntryValidator* m_validator;
     bool m_changedByUser = false;
 };
 

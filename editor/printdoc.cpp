@@ -5,6 +5,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include "fonts.h"
 #include "linelist.h"
 #include "text8bit.h"
 
@@ -45,8 +46,7 @@ QString printFontFamily() { return QStringLiteral("MS Sans Serif"); }
 int layOut(const PrintDocument& doc, QPagedPaintDevice* device) {
     QPainter p;
     if (!p.begin(device)) return 0;
-    QFont font(printFontFamily());
-    font.setStyleHint(QFont::SansSerif);
+    QFont font = designFont(printFontFamily(), 1);
     font.setPointSize(doc.pointSize);
     p.setFont(font);
     p.setPen(Qt::black);

@@ -8,15 +8,13 @@
 #include <QPlainTextEdit>
 #include <QUrl>
 
+#include "fonts.h"
 #include "ui.h"
 
 namespace talvix {
 namespace {
 QFont sans(int pixelHeight, bool bold = false, bool underline = false) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(qMax(1, scaled(pixelHeight, 120)));
-    f.setBold(bold);
+    QFont f = designFont(QStringLiteral("MS Sans Serif"), scaled(pixelHeight, 120), bold);
     f.setUnderline(underline);
     return f;
 }

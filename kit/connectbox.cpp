@@ -11,6 +11,8 @@
 
 #include "comport.h"
 #include "errors.h"
+#include "fonts.h"
+#include "limitededit.h"
 #include "pictures.h"
 #include "text8bit.h"
 #include "ui.h"
@@ -53,11 +55,7 @@ const Layout kEditor{120,
                      125};
 
 QFont boldSans(int pixelHeight, int dpi) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setBold(true);
-    f.setPixelSize(qMax(1, scaled(pixelHeight, dpi)));
-    return f;
+    return designFont(QStringLiteral("MS Sans Serif"), scaled(pixelHeight, dpi), true);
 }
 
 // Ports the system knows, offered while typing.
@@ -111,13 +109,13 @@ TConnectBox::TConnectBox(ConnectHost& host, Variant variant, QWidget* parent)
     Panel1->setGeometry(S(L.panel.x()), S(L.panel.y()), S(L.panel.width() + extra),
                         S(L.panel.height()));
 
-    Edit2 = new QLineEdit(Panel1);
+    // Typing is limited; a longer remembered name is shown whole and kept as it is.
+    Edit2 = new LimitedEdit(maxPortNameLength(), Panel1);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(S(L.edit2.x()), S(L.edit2.y()),
                        extra ? S(L.panel.width() + extra - L.edit2.x() - 12) : S(L.edit2.width()),
                        S(L.edit2.height()));
     Edit2->setFont(boldSans(L.editFont, d));
-    Edit2->setMaxLength(maxPortNameLength());
     Edit2->setToolTip(QStringLiteral("Type Com port name in capitals eg COM43"));
     Edit2->setAccessibleName(QStringLiteral("Serial port name"));
     auto* completer = new QCompleter(knownPorts(), Edit2);
@@ -149,9 +147,11 @@ TConnectBox::TConnectBox(ConnectHost& host, Variant variant, QWidget* parent)
     connect(Image1, &TImage::clicked, this, [this] { guarded([this] { Image1Click(); }); });
     connect(Image1, &TImage::mouseMoved, this, [this] { guarded([this] { Image1MouseMove(); }); });
 
+    setLabelTexts(Label2->text(), Label1->text());  // the design texts, whole
+
     // FormCreate: the remembered port name.
     const QByteArray remembered = m_host.settingsList().get(1);
-    if (!remembered.isEmpty()) Edit2->setText(cp(remembered));
+    if (!remembered.isEmpty()) Edit2->setProgramText(cp(remembered));
 }
 
 void TConnectBox::paintEvent(QPaintEvent* e) {
@@ -159,12 +159,23 @@ void TConnectBox::paintEvent(QPaintEvent* e) {
     const LineList& lang = m_host.languageList();
     const QString title = kTitlePrefix + langText(lang, 21);
     if (windowTitle() != title) setWindowTitle(title);
-    if (m_variant == Variant::Viewer) {
-        const QString l2 = langText(lang, 19), l1 = langText(lang, 20);
-        if (Label2->text() != l2) Label2->setText(l2);
-        if (Label1->text() != l1) Label1->setText(l1);
-    }
+    if (m_variant == Variant::Viewer) setLabelTexts(langText(lang, 19), langText(lang, 20));
     QDialog::paintEvent(e);
+}
+
+void TConnectBox::setLabelTexts(const QString& heading, const QString& portLabel) {
+    setLabelText(Label2, heading);
+    setLabelText(Label1, portLabel);
+    // A text wider than its design box widens the box, and the panel and the dialog with it.
+    int right = 0;
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
+        right = qMax(right, w->geometry().right() + 1);
+    const int margin = Panel1->frameWidth() + 4;
+    if (right + margin > Panel1->width()) {
+        const int grow = right + margin - Panel1->width();
+        Panel1->resize(Panel1->width() + grow, Panel1->height());
+        setFixedSize(width() + grow, height());
+    }
 }
 
 void TConnectBox::Image1Click() {

@@ -3,10 +3,10 @@
 
 #include <QDialog>
 
+#include "limitededit.h"
 #include "linelist.h"
 
 class QLabel;
-class QLineEdit;
 
 namespace talvix {
 
@@ -34,12 +34,16 @@ public:
     TConnectBox(ConnectHost& host, Variant variant, QWidget* parent = nullptr);
 
     TPanel* Panel1;
-    QLineEdit* Edit2;
+    LimitedEdit* Edit2;
     QLabel* Label1;
     QLabel* Label2;
     TImage* Image1;
 
     bool image1Hover() const { return m_image1Hover; }
+
+    // The heading and the port label, from the language table; a box grows to show its whole
+    // text.
+    void setLabelTexts(const QString& heading, const QString& portLabel);
 
     // Handlers, public so that the window system and tests reach them alike.
     void Image1Click();

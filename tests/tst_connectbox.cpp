@@ -1,4 +1,6 @@
 // The port connection dialog in both programs' forms.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -205,6 +207,41 @@ private slots:
         QCOMPARE(box.Edit2->text(), QStringLiteral("/dev/rfcomm0"));
         QVERIFY(box.Edit2->width() >= box.Edit2->fontMetrics().horizontalAdvance("/dev/ttyUSB0"));
 #endif
+        // A character that cfg.def cannot hold is refused as it is typed.
+        QKeyEvent zhe(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x416)));
+        QApplication::sendEvent(box.Edit2, &zhe);
+        QKeyEvent eacute(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u00e9"));
+        QApplication::sendEvent(box.Edit2, &eacute);
+        QVERIFY(box.Edit2->text().endsWith(QStringLiteral("\u00e9")));
+        QVERIFY(!box.Edit2->text().contains(QChar(0x416)));
+    }
+
+    // A remembered name longer than the typing limit is shown whole and survives any number of
+    // showings; typing can shorten it but not lengthen it.
+    void longRememberedNameSurvives() {
+        ScratchDir dir;
+        Boxes boxes;
+        const QByteArray longName =
+            "/dev/serial/by-id/" + QByteArray(TConnectBox::maxPortNameLength() + 20, 'x');
+        writeFile("cfg.def", "last.tvx\r\n" + longName + "\r\n");
+        Host host(readFile("cfg.def"));
+        TConnectBox box(host, Variant::Viewer);
+        for (int i = 0; i < 3; ++i) {
+            box.show();
+            QCOMPARE(box.Edit2->text(), QString::fromLatin1(longName));
+            box.close();
+        }
+        QCOMPARE(readFile("cfg.def"), "last.tvx\r\n" + longName + "\r\n");
+        box.show();
+        box.Edit2->setFocus();
+        box.Edit2->end(false);
+        QTest::keyClicks(box.Edit2, QStringLiteral("y"));
+        QCOMPARE(box.Edit2->text(), QString::fromLatin1(longName));
+        QTest::keyClick(box.Edit2, Qt::Key_Backspace);
+        QCOMPARE(box.Edit2->text(), QString::fromLatin1(longName.chopped(1)));
+        box.close();
+        QCOMPARE(host.settings.get(1), longName.chopped(1));
+        QVERIFY(boxes.errors.isEmpty());
     }
 
     void hoverPictures() {

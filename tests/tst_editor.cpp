@@ -1,6 +1,7 @@
 // The vocabulary editor through its real window: table and fields, activation, files, close.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -133,6 +134,59 @@ private slots:
         QTest::keyClicks(f->edits[1], "s");
         f->commitAll();
         QCOMPARE(f->Memo1.get(1), QByteArray("LOWER CASES"));
+    }
+
+    // A paste keeps what fits, as a length-limited field does; undo and redo work after
+    // lower-case letters were typed (they come out as capitals).
+    void pasteAndUndo() {
+        ScratchDir dir;
+        Boxes boxes;
+        normalFiles();
+        auto f = started();
+        auto* e = f->edits[2];
+        f->Memo1.put(2, "tea");
+        f->TabControl1Change();
+        e->setFocus();
+        e->end(false);
+        QTest::keyClicks(e, QStringLiteral(" cup"));
+        QCOMPARE(e->text(), QStringLiteral("TEA CUP"));
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e->text(), QStringLiteral("TEA"));
+        QTest::keyClick(e, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(e->text(), QStringLiteral("TEA CUP"));
+        QApplication::clipboard()->setText(QStringLiteral(" with milk and two sugars, please"));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), QStringLiteral("TEA CUP WITH MILK AN"));
+        QVERIFY(e->changedByUser());
+        // A paste into a selection replaces it; a paste with a character the device cannot
+        // store is refused whole.
+        e->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("coffee"));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), QStringLiteral("COFFEE"));
+        QApplication::clipboard()->setText(QString(QChar(0x416)));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), QStringLiteral("COFFEE"));
+        f->commitAll();
+        QCOMPARE(f->Memo1.get(2), QByteArray("COFFEE"));
+    }
+
+    // Text typed while lang.def was missing (no capitals yet) is shown in capitals by the
+    // first activation that succeeds, and the table keeps it as typed.
+    void activationShowsCapitals() {
+        ScratchDir dir;
+        Boxes boxes;
+        writeFile("cfg.def", "\r\n");
+        auto f = started();
+        QCOMPARE(boxes.errors, QStringList{"Cannot open file lang.def."});
+        typeInto(*f, 0, QStringLiteral("soup"));
+        QCOMPARE(f->edits[0]->text(), QStringLiteral("soup"));
+        writeFile("lang.def", talvix::test::deliveredLang());
+        f->FormActivate();
+        QCOMPARE(f->edits[0]->text(), QStringLiteral("SOUP"));
+        QCOMPARE(f->Memo1.get(0), QByteArray("soup"));
+        typeInto(*f, 1, QStringLiteral("bread"));
+        QCOMPARE(f->edits[1]->text(), QStringLiteral("BREAD"));
     }
 
     // Text typed before the About box opened is still there when the window comes back.

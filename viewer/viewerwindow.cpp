@@ -12,6 +12,7 @@
 #include "comport.h"
 #include "errors.h"
 #include "filedialogs.h"
+#include "fonts.h"
 #include "transcriptview.h"
 #include "ui.h"
 
@@ -33,19 +34,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     m_surface->installEventFilter(this);
     setCentralWidget(m_surface);
 
-    QFont windowFont(QStringLiteral("Microsoft Sans Serif"));
-    windowFont.setStyleHint(QFont::SansSerif);
-    windowFont.setPixelSize(S(14));
-    setFont(windowFont);
+    setFont(designFont(QStringLiteral("Microsoft Sans Serif"), S(14)));
 
     Memo1 = new TranscriptView(m_surface);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(S(10), 0, S(1278), S(765));
-    QFont big(QStringLiteral("Courier New"));
-    big.setStyleHint(QFont::TypeWriter);
-    big.setFixedPitch(true);
-    big.setPixelSize(S(58));
-    Memo1->setFont(big);
+    Memo1->setFont(designFont(QStringLiteral("Courier New"), S(58)));
     QPalette mp = Memo1->palette();
     mp.setColor(QPalette::WindowText, palette().color(QPalette::Text));
     Memo1->setPalette(mp);

@@ -1,0 +1,184 @@
+// Every label, caption and button of both programs shows its whole text with the delivered
+// language table. Run once at the screen's own density and once at 120 dots per inch
+// (QT_FONT_DPI=120, see CMakeLists.txt).
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QtTest>
+
+#include "aboutbox.h"
+#include "connectbox.h"
+#include "editorwindow.h"
+#include "fonts.h"
+#include "testutil.h"
+#include "viewerwindow.h"
+
+using namespace talvix;
+using talvix::test::Boxes;
+using talvix::test::ScratchDir;
+
+namespace {
+
+// What a label shows of its text: an ampersand marks the access key and is not drawn.
+QString shownText(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    t.remove(QLatin1Char('&'));
+    t.replace(QChar(1), QLatin1Char('&'));
+    return t;
+}
+
+QString where(const QWidget* w) {
+    return QStringLiteral("%1 \"%2\"").arg(w->objectName(), w->window()->windowTitle());
+}
+
+// Whole texts in every visible label, button, tab and read-only text box of a window, and every
+// control inside its parent.
+QStringList cutTexts(QWidget* window) {
+    QStringList problems;
+    const auto inside = [&](QWidget* w) {
+        for (QWidget* c = w; c && c != window; c = c->parentWidget())
+            if (!c->parentWidget()->rect().contains(c->geometry()))
+                problems << QStringLiteral("%1 lies outside its parent").arg(where(c));
+    };
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(window) || l->text().isEmpty()) continue;
+        const QFontMetrics fm(l->font());
+        const QString text = l->textFormat() == Qt::PlainText && !l->buddy() ? l->text()
+                                                                             : shownText(l->text());
+        const int need = fm.horizontalAdvance(text);
+        const QRect box = l->contentsRect();
+        if (need > box.width() || fm.height() > box.height())
+            problems << QStringLiteral("label %1: \"%2\" needs %3x%4, has %5x%6")
+                            .arg(where(l), text)
+                            .arg(need)
+                            .arg(fm.height())
+                            .arg(box.width())
+                            .arg(box.height());
+        inside(l);
+    }
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(window) || b->text().isEmpty()) continue;
+        if (b->width() < b->sizeHint().width())
+            problems << QStringLiteral("button %1: \"%2\" needs %3, has %4")
+                            .arg(where(b), b->text())
+                            .arg(b->sizeHint().width())
+                            .arg(b->width());
+        inside(b);
+    }
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        const QFontMetrics fm(bar->font());
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabRect(i).width() < fm.horizontalAdvance(bar->tabText(i)))
+                problems << QStringLiteral("tab %1 of %2 is cut").arg(bar->tabText(i), where(bar));
+    }
+    for (QPlainTextEdit* e : window->findChildren<QPlainTextEdit*>()) {
+        if (!e->isVisibleTo(window)) continue;
+        const QFontMetrics fm(e->font());
+        const int room = e->viewport()->width() - 2 * int(e->document()->documentMargin());
+        for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next())
+            if (fm.horizontalAdvance(b.text()) > room)
+                problems << QStringLiteral("text box %1: \"%2\" is wider than %3")
+                                .arg(where(e), b.text())
+                                .arg(room);
+        inside(e);
+    }
+    return problems;
+}
+
+// Shows a dialog without its modal loop, long enough to paint its language texts.
+void showAndPaint(QWidget* w) {
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->repaint();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class TestLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void viewerTextsAreWhole() {
+        ScratchDir dir;
+        Boxes boxes;
+        talvix::test::writeFile("cfg.def", "\r\n/dev/serial/by-id/usb-Talvix_Bluetooth_serial-if00");
+        talvix::test::writeFile("Lang.def", talvix::test::deliveredLang());
+        viewer::TForm1 form;
+        showAndPaint(&form);
+        QStringList problems = cutTexts(&form);
+        showAndPaint(form.ConnectBox);
+        QCOMPARE(form.ConnectBox->Label2->text(), QStringLiteral("Bluetooth Connection"));
+        problems << cutTexts(form.ConnectBox);
+        form.ConnectBox->hide();
+        showAndPaint(form.AboutBox);
+        problems << cutTexts(form.AboutBox);
+        form.AboutBox->hide();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QVERIFY(boxes.errors.isEmpty());
+    }
+
+    void editorTextsAreWhole() {
+        ScratchDir dir;
+        Boxes boxes;
+        talvix::test::writeFile("cfg.def", "\r\nCOM43");
+        talvix::test::writeFile("lang.def", talvix::test::deliveredLang());
+        editor::TForm1 form;
+        showAndPaint(&form);
+        QStringList problems = cutTexts(&form);
+        for (int letter : {0, 22, 25}) {  // the widest keys are W's
+            form.TabControl1->setCurrentIndex(letter);
+            problems << cutTexts(&form);
+        }
+        showAndPaint(form.ConnectBox);
+        QCOMPARE(form.ConnectBox->Label1->text(), QStringLiteral("COM Port"));
+        problems << cutTexts(form.ConnectBox);
+        form.ConnectBox->hide();
+        showAndPaint(form.AboutBox);
+        problems << cutTexts(form.AboutBox);
+        form.AboutBox->hide();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QVERIFY(boxes.errors.isEmpty());
+    }
+
+    // A text longer than any design box: the box grows, and its dialog with it.
+    void longLabelTextsGrowTheirBox() {
+        ScratchDir dir;
+        Boxes boxes;
+        talvix::test::writeFile("cfg.def", "\r\n");
+        QByteArray lang = talvix::test::deliveredLang();
+        lang.replace("Bluetooth Connection", "Verbindung über Bluetooth mit dem Gerät herstellen");
+        lang.replace("COM Port", "Serielle Schnittstelle des Geräts");
+        talvix::test::writeFile("Lang.def", lang);
+        viewer::TForm1 form;
+        const int designWidth = form.ConnectBox->width();
+        showAndPaint(form.ConnectBox);
+        QVERIFY(form.ConnectBox->Label2->text().startsWith(QStringLiteral("Verbindung")));
+        const QStringList problems = cutTexts(form.ConnectBox);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QVERIFY(form.ConnectBox->width() > designWidth);
+        form.ConnectBox->hide();
+    }
+
+    // The design faces, or their stand-ins of the same metrics where they are not installed.
+    void designFacesHaveStandIns_data() {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<QString>("standIn");
+        QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
+        QTest::newRow("Microsoft Sans Serif") << "Microsoft Sans Serif" << "Liberation Sans";
+        QTest::newRow("Courier New") << "Courier New" << "Liberation Mono";
+        QTest::newRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
+    }
+    void designFacesHaveStandIns() {
+        QFETCH(QString, design);
+        QFETCH(QString, standIn);
+        const QString used = QFontInfo(designFont(design, 16)).family();
+        QVERIFY2(used == design || used == standIn, qPrintable(used));
+    }
+};
+
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"
