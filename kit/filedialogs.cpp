@@ -86,6 +86,18 @@ bool TCustomOpenDialog::run(bool save) {
     }
     dlg.setWindowTitle(Title.isEmpty() ? (save ? QStringLiteral("Save As") : QStringLiteral("Open"))
                                        : Title);
+    // The dialog puts its own "&Save" or "&Open" back on the OK button as the user types or
+    // moves between folders; the caption set here stays, an empty one too. These connections
+    // are made after the dialog's own, so they run after it.
+    auto keepOkText = [this, &dlg] {
+        if (QAbstractButton* b = dialogButton(&dlg, QDialogButtonBox::AcceptRole))
+            if (b->text() != OKText) b->setText(OKText);
+    };
+    if (auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        connect(edit, &QLineEdit::textChanged, &dlg, keepOkText);
+    connect(&dlg, &QFileDialog::currentChanged, &dlg, keepOkText);
+    connect(&dlg, &QFileDialog::directoryEntered, &dlg, keepOkText);
+    connect(&dlg, &QFileDialog::filterSelected, &dlg, keepOkText);
     m_dialog = &dlg;
     const int result = dlg.exec();
     m_dialog = nullptr;
@@ -130,12 +142,14 @@ void TCustomOpenDialog::SetControlText(const char* controlName, const QString& t
         m_dialog->setLabelText(QFileDialog::Reject, text);
         if (QAbstractButton* b = dialogButton(m_dialog, QDialogButtonBox::RejectRole))
             b->setText(text);
-    } else if (name == "fileTypeLabel") {
-        m_dialog->setLabelText(QFileDialog::FileType, text);
-    } else if (name == "fileNameLabel") {
-        m_dialog->setLabelText(QFileDialog::FileName, text);
-    } else if (name == "lookInLabel") {
-        m_dialog->setLabelText(QFileDialog::LookIn, text);
+    } else if (name == "fileTypeLabel" || name == "fileNameLabel" || name == "lookInLabel") {
+        // Texts from the language table are shown as they stand, never as rich text.
+        if (auto* label = m_dialog->findChild<QLabel*>(QString::fromLatin1(name)))
+            label->setTextFormat(Qt::PlainText);
+        m_dialog->setLabelText(name == "fileTypeLabel"   ? QFileDialog::FileType
+                               : name == "fileNameLabel" ? QFileDialog::FileName
+                                                         : QFileDialog::LookIn,
+                               text);
     }
     // A control the dialog does not have is left alone.
 }

@@ -35,6 +35,8 @@ bool shown(QFileDialog* d, const char* name) {
 // What the dialog showed, and how the test answers it.
 struct Seen {
     QString ok, cancel, fileName, fileType, lookIn, title;
+    QString okAfterTyping;    // the OK button's caption once a name is typed
+    bool plainLabels = false;  // the three labels show their texts as plain text
     QStringList filters;
     bool okShown = false, cancelShown = false, lookInShown = false, fileNameShown = false,
          fileTypeShown = false;
@@ -56,10 +58,14 @@ Seen runDialog(TCustomOpenDialog& dlg, const QString& typeName, bool* result) {
             seen.lookInShown = shown(d, "lookInCombo") && shown(d, "lookInLabel");
             seen.fileNameShown = shown(d, "fileNameEdit") && shown(d, "fileNameLabel");
             seen.fileTypeShown = shown(d, "fileTypeCombo") && shown(d, "fileTypeLabel");
+            seen.plainLabels = true;
+            for (const char* name : {"fileNameLabel", "fileTypeLabel", "lookInLabel"})
+                seen.plainLabels &= d->findChild<QLabel*>(name)->textFormat() == Qt::PlainText;
             if (typeName.isNull()) {
                 d->reject();
             } else {
                 d->findChild<QLineEdit*>("fileNameEdit")->setText(typeName);
+                seen.okAfterTyping = button(d, QDialogButtonBox::AcceptRole)->text();
                 QMetaObject::invokeMethod(d, "accept");
             }
         });
@@ -125,6 +131,29 @@ private slots:
         Seen second = runDialog(dlg, QString(), &ok);
         QCOMPARE(second.ok, QStringLiteral("&Sichern"));
         QCOMPARE(second.fileName, QString());
+    }
+
+    // The OK caption stays as set, an empty one too, while a name is typed; the labels take
+    // their texts as plain text, markup and all.
+    void okCaptionStaysAndLabelsArePlain_data() {
+        QTest::addColumn<QString>("okText");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("own caption") << QStringLiteral("&Sichern");
+    }
+    void okCaptionStaysAndLabelsArePlain() {
+        QFETCH(QString, okText);
+        ScratchDir dir;
+        TCustomSaveDialog dlg(nullptr);
+        dlg.Filter = QStringLiteral("Text (*.txt)|*.txt");
+        dlg.OKText = okText;
+        dlg.FileNameText = QStringLiteral("<b>File</b> &name");
+        bool ok = false;
+        const Seen seen = runDialog(dlg, QStringLiteral("notes"), &ok);
+        QVERIFY(ok);
+        QCOMPARE(seen.ok, okText);
+        QCOMPARE(seen.okAfterTyping, okText);
+        QCOMPARE(seen.fileName, QStringLiteral("<b>File</b> &name"));
+        QVERIFY(seen.plainLabels);
     }
 
     void hiddenControls_data() {
