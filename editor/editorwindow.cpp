@@ -180,6 +180,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::showEvent(QShowEvent* e) {
+    if (!m_activatedOnce) centreOnScreen(this);
     QMainWindow::showEvent(e);
     if (!m_activatedOnce) {
         m_activatedOnce = true;

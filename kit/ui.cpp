@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <QWidget>
 
 #include "text8bit.h"
 
@@ -12,6 +13,15 @@ namespace talvix {
 
 QString langText(const LineList& lang, int index) {
     return decodeLanguageText(lang.get(index), lang.isUtf8());
+}
+
+void centreOnScreen(QWidget* window) {
+    const QScreen* s = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    window->adjustSize();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(s->availableGeometry().center());
+    window->move(frame.topLeft());
 }
 
 double screenScale(int designDpi) {

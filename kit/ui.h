@@ -15,6 +15,9 @@ inline const QString kTitlePrefix = QStringLiteral("  Talvix    ");
 // Language line index as display text.
 QString langText(const LineList& lang, int index);
 
+// Places a window at the centre of the desktop of its screen (the part that panels leave free).
+void centreOnScreen(QWidget* window);
+
 // Design pixels of a form laid out at designDpi, scaled to the screen.
 int scaled(int designPixels, int designDpi);
 double screenScale(int designDpi);

@@ -61,6 +61,21 @@ class TestEditor : public QObject {
 private slots:
     void initTestCase() { setAppTitle(QStringLiteral("Talvix Vocababulary")); }
 
+    void placedAtTheCentreOfTheDesktop() {
+        ScratchDir dir;
+        Boxes boxes;
+        normalFiles();
+        auto f = started();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        const QPoint centre = f->screen()->availableGeometry().center();
+        QVERIFY2((f->frameGeometry().center() - centre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("window centre %1,%2, desktop centre %3,%4")
+                                .arg(f->frameGeometry().center().x())
+                                .arg(f->frameGeometry().center().y())
+                                .arg(centre.x())
+                                .arg(centre.y())));
+    }
+
     void freshStart() {
         ScratchDir dir;
         Boxes boxes;

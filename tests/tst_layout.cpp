@@ -163,6 +163,28 @@ private slots:
         form.ConnectBox->hide();
     }
 
+    // The connection dialog and the About box are fixed dialogs with only a close button; the
+    // editor's window has a minimise button but cannot be maximised.
+    void titleBarButtons() {
+        ScratchDir dir;
+        Boxes boxes;
+        talvix::test::writeFile("cfg.def", "\r\n");
+        talvix::test::writeFile("lang.def", talvix::test::deliveredLang());
+        viewer::TForm1 viewerForm;
+        editor::TForm1 editorForm;
+        const Qt::WindowFlags minMax = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+        for (QWidget* dialog : QList<QWidget*>{viewerForm.ConnectBox, viewerForm.AboutBox,
+                                               editorForm.ConnectBox, editorForm.AboutBox}) {
+            const Qt::WindowFlags f = dialog->windowFlags();
+            QVERIFY2(f & Qt::WindowCloseButtonHint, qPrintable(dialog->objectName()));
+            QVERIFY2(f & Qt::CustomizeWindowHint, qPrintable(dialog->objectName()));
+            QVERIFY2(!(f & minMax), qPrintable(dialog->objectName()));
+            QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        }
+        const Qt::WindowFlags f = editorForm.windowFlags();
+        QVERIFY((f & Qt::WindowMinimizeButtonHint) && !(f & Qt::WindowMaximizeButtonHint));
+    }
+
     // The design faces, or their stand-ins of the same metrics where they are not installed.
     void designFacesHaveStandIns_data() {
         QTest::addColumn<QString>("design");

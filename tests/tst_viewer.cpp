@@ -194,6 +194,11 @@ private slots:
         bar->setValue(0);
         QCOMPARE(form.Memo1->firstVisibleLine(), 0);
         QVERIFY(!form.Memo1->endInView());
+        // An event of only 0x06 bytes changes nothing: the view stays where the reader put it.
+        dev.send("\x06\x06");
+        QTest::qWait(100);
+        QCOMPARE(form.Memo1->firstVisibleLine(), 0);
+        QCOMPARE(bar->value(), 0);
         // A deletion keeps the end in view too, also when the reader had scrolled up.
         dev.send("\x7f");
         QTRY_COMPARE(form.Memo1->transcript().size(), qsizetype(499));
