@@ -358,7 +358,6 @@ void TranscriptView::scrollToOffset(qsizetype offset) {
 
 void TranscriptView::paintEvent(QPaintEvent* e) {
     QPainter p(viewport());
-    p.setClipRect(e->rect());
     p.setPen(palette().color(QPalette::WindowText));
     p.setFont(font());
     const QByteArray& b = m_model.bytes();
@@ -373,7 +372,12 @@ void TranscriptView::paintEvent(QPaintEvent* e) {
         while (e > s && isBreak(b[e - 1])) --e;
         line.resize(e - s);
         for (qsizetype j = s; j < e; ++j) line[j - s] = displayChar(uchar(b[j]));
-        p.drawText(2, (i - first) * m_lineHeight + m_ascent, line);
+        // Each line stays within its own row: a glyph that reaches higher or lower (an accent
+        // from a fallback face) would otherwise be drawn by a full repaint and not by a repaint
+        // of the changed lines, and the screen would depend on how it was painted.
+        const int top = (i - first) * m_lineHeight;
+        p.setClipRect(QRect(0, top, viewport()->width(), m_lineHeight));
+        p.drawText(2, top + m_ascent, line);
     }
     ++m_paintCount;
     m_paintedScroll = first;

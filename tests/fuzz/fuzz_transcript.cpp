@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "transcriptview.h"
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     live.setFrameInterval(0);
     live.show();
+    fresh.show();  // both laid out at their real width
     talvix::test::flushPaints(live);
     std::string model;
     size_t i = 0;
@@ -51,7 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The length byte's top bit: let the view paint now, or let the changes pile up.
         if (head & 0x80) talvix::test::flushPaints(live);
     }
-    if (!talvix::test::screenMismatch(live).isEmpty()) __builtin_trap();
+    const QString mismatch = talvix::test::screenMismatch(live);
+    if (!mismatch.isEmpty()) {
+        fprintf(stderr, "screen differs from a full repaint: %s\n", qPrintable(mismatch));
+        __builtin_trap();
+    }
     const QByteArray& got = live.transcript().bytes();
     if (std::string(got.constData(), size_t(got.size())) != model) __builtin_trap();
     for (char c : got) fresh.receive(uchar(c));
