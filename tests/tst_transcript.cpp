@@ -106,7 +106,8 @@ private slots:
             {"deletes pull the word back across the wrap", "#tea, pl\x7f\x7f\x7f\x7fx\x7f"},
             {"crlf and deletes across it", "#tea,\r\nmore\x7f\x7f\x7f\x7f\x7f\x7f\x7f more"},
             {"long word without spaces", "#" + QByteArray(130, 'w') + QByteArray(70, '\x7f') + "x"},
-            {"acks and zeros among the letters", QByteArray("#te\x06\x06a, p\0le\x06\0as\x7fse", 22)},
+            {"acks and zeros among the letters",
+             QByteArray("#te\x06\x06" "a, p") + '\0' + "le\x06" + '\0' + "as\x7f" "se"},
             {"scrolling while words wrap", QByteArray("#tea, pleaze\x7f\x7f\x7fse.\r\n").repeated(9) +
                                                "#tea, pleaze\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f"},
             {"lone cr and lf", "#ab\rcd\n\ref\x7f\x7f\x7f\x7f\x7f"},
