@@ -14,8 +14,11 @@ for target in fuzz_linelist fuzz_echo fuzz_transcript; do
   mkdir -p "$corpus"
   echo "== $target for ${seconds}s"
   log=build-fuzz/$target.log
+  # Inputs that once failed are kept in tests/fuzz/regressions/<target> and always run first.
+  seeds=()
+  [ -d "tests/fuzz/regressions/$target" ] && seeds+=("tests/fuzz/regressions/$target")
   if ! build-fuzz/bin/$target -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-       "$corpus" >"$log" 2>&1; then
+       "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "$target FAILED (crash input saved in the working folder as crash-*)"
     exit 1
