@@ -97,6 +97,17 @@ void showAndPaint(QWidget* w) {
     QCoreApplication::processEvents();
 }
 
+// The connection dialog and the About box of a program, each shown and measured.
+QStringList dialogProblems(QWidget* connectBox, QWidget* aboutBox) {
+    QStringList problems;
+    for (QWidget* dialog : {connectBox, aboutBox}) {
+        showAndPaint(dialog);
+        problems << cutTexts(dialog);
+        dialog->hide();
+    }
+    return problems;
+}
+
 }  // namespace
 
 class TestLayout : public QObject {
@@ -110,13 +121,8 @@ private slots:
         viewer::TForm1 form;
         showAndPaint(&form);
         QStringList problems = cutTexts(&form);
-        showAndPaint(form.ConnectBox);
+        problems << dialogProblems(form.ConnectBox, form.AboutBox);
         QCOMPARE(form.ConnectBox->Label2->text(), QStringLiteral("Bluetooth Connection"));
-        problems << cutTexts(form.ConnectBox);
-        form.ConnectBox->hide();
-        showAndPaint(form.AboutBox);
-        problems << cutTexts(form.AboutBox);
-        form.AboutBox->hide();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         QVERIFY(boxes.errors.isEmpty());
     }
@@ -133,13 +139,8 @@ private slots:
             form.TabControl1->setCurrentIndex(letter);
             problems << cutTexts(&form);
         }
-        showAndPaint(form.ConnectBox);
+        problems << dialogProblems(form.ConnectBox, form.AboutBox);
         QCOMPARE(form.ConnectBox->Label1->text(), QStringLiteral("COM Port"));
-        problems << cutTexts(form.ConnectBox);
-        form.ConnectBox->hide();
-        showAndPaint(form.AboutBox);
-        problems << cutTexts(form.AboutBox);
-        form.AboutBox->hide();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         QVERIFY(boxes.errors.isEmpty());
     }
