@@ -89,16 +89,16 @@ bool TCustomOpenDialog::run(bool save) {
     // The dialog puts its own "&Save" or "&Open" back on the OK button as the user types or
     // moves between folders; the caption set here stays, an empty one too. These connections
     // are made after the dialog's own, so they run after it.
-    auto keepOkText = [this, &dlg] {
-        if (QAbstractButton* b = dialogButton(&dlg, QDialogButtonBox::AcceptRole))
+    auto keepOkText = [this] {
+        if (auto* b = qobject_cast<QAbstractButton*>(control(Control::OkButton)))
             if (b->text() != OKText) b->setText(OKText);
     };
-    if (auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    m_dialog = &dlg;
+    if (auto* edit = qobject_cast<QLineEdit*>(control(Control::FileNameField)))
         connect(edit, &QLineEdit::textChanged, &dlg, keepOkText);
     connect(&dlg, &QFileDialog::currentChanged, &dlg, keepOkText);
     connect(&dlg, &QFileDialog::directoryEntered, &dlg, keepOkText);
     connect(&dlg, &QFileDialog::filterSelected, &dlg, keepOkText);
-    m_dialog = &dlg;
     const int result = dlg.exec();
     m_dialog = nullptr;
     if (result != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
@@ -107,64 +107,85 @@ bool TCustomOpenDialog::run(bool save) {
 }
 
 void TCustomOpenDialog::DoShow() {
-    if (!(EnhancedOptions & ofOKButton)) HideControl("accept");
-    if (!(EnhancedOptions & ofCancelButton)) HideControl("reject");
+    if (!(EnhancedOptions & ofOKButton)) HideControl(Control::OkButton);
+    if (!(EnhancedOptions & ofCancelButton)) HideControl(Control::CancelButton);
     if (!(EnhancedOptions & ofDrive)) {
-        HideControl("lookInLabel");
-        HideControl("lookInCombo");
+        HideControl(Control::LookInLabel);
+        HideControl(Control::LookInList);
     }
     if (!(EnhancedOptions & ofFileName)) {
-        HideControl("fileNameLabel");
-        HideControl("fileNameEdit");
+        HideControl(Control::FileNameLabel);
+        HideControl(Control::FileNameField);
     }
     if (!(EnhancedOptions & ofFileType)) {
-        HideControl("fileTypeLabel");
-        HideControl("fileTypeCombo");
+        HideControl(Control::FileTypeLabel);
+        HideControl(Control::FileTypeList);
     }
-    SetControlText("accept", OKText);
-    SetControlText("reject", CancelText);
-    SetControlText("readOnly", ReadOnlyText);  // no such control here: kept for callers
-    SetControlText("fileTypeLabel", FileTypeText);
-    SetControlText("fileNameLabel", FileNameText);
-    SetControlText("lookInLabel", DriveText);
-    SetControlText("help", HelpText);  // no such control here: kept for callers
+    SetControlText(Control::OkButton, OKText);
+    SetControlText(Control::CancelButton, CancelText);
+    SetControlText(Control::ReadOnlyBox, ReadOnlyText);
+    SetControlText(Control::FileTypeLabel, FileTypeText);
+    SetControlText(Control::FileNameLabel, FileNameText);
+    SetControlText(Control::LookInLabel, DriveText);
+    SetControlText(Control::HelpButton, HelpText);
     emit shown(m_dialog);
 }
 
-void TCustomOpenDialog::SetControlText(const char* controlName, const QString& text) {
-    if (!m_dialog) return;
-    const QByteArray name(controlName);
-    if (name == "accept") {
-        m_dialog->setLabelText(QFileDialog::Accept, text);
-        if (QAbstractButton* b = dialogButton(m_dialog, QDialogButtonBox::AcceptRole))
-            b->setText(text);
-    } else if (name == "reject") {
-        m_dialog->setLabelText(QFileDialog::Reject, text);
-        if (QAbstractButton* b = dialogButton(m_dialog, QDialogButtonBox::RejectRole))
-            b->setText(text);
-    } else if (name == "fileTypeLabel" || name == "fileNameLabel" || name == "lookInLabel") {
-        // Texts from the language table are shown as they stand, never as rich text.
-        if (auto* label = m_dialog->findChild<QLabel*>(QString::fromLatin1(name)))
-            label->setTextFormat(Qt::PlainText);
-        m_dialog->setLabelText(name == "fileTypeLabel"   ? QFileDialog::FileType
-                               : name == "fileNameLabel" ? QFileDialog::FileName
-                                                         : QFileDialog::LookIn,
-                               text);
+QWidget* TCustomOpenDialog::control(Control c) const {
+    if (!m_dialog) return nullptr;
+    auto named = [this](const char* name) {
+        return m_dialog->findChild<QWidget*>(QString::fromLatin1(name));
+    };
+    switch (c) {
+        case Control::OkButton:
+            return dialogButton(m_dialog, QDialogButtonBox::AcceptRole);
+        case Control::CancelButton:
+            return dialogButton(m_dialog, QDialogButtonBox::RejectRole);
+        case Control::LookInLabel:
+            return named("lookInLabel");
+        case Control::LookInList:
+            return named("lookInCombo");
+        case Control::FileNameLabel:
+            return named("fileNameLabel");
+        case Control::FileNameField:
+            return named("fileNameEdit");
+        case Control::FileTypeLabel:
+            return named("fileTypeLabel");
+        case Control::FileTypeList:
+            return named("fileTypeCombo");
+        case Control::ReadOnlyBox:
+        case Control::HelpButton:
+            return nullptr;
     }
-    // A control the dialog does not have is left alone.
+    return nullptr;
 }
 
-void TCustomOpenDialog::HideControl(const char* controlName) {
+void TCustomOpenDialog::SetControlText(Control c, const QString& text) {
     if (!m_dialog) return;
-    const QByteArray name(controlName);
-    QWidget* w = nullptr;
-    if (name == "accept")
-        w = dialogButton(m_dialog, QDialogButtonBox::AcceptRole);
-    else if (name == "reject")
-        w = dialogButton(m_dialog, QDialogButtonBox::RejectRole);
-    else
-        w = m_dialog->findChild<QWidget*>(QString::fromLatin1(name));
-    if (w) w->hide();
+    switch (c) {
+        case Control::OkButton:
+        case Control::CancelButton:
+            m_dialog->setLabelText(
+                c == Control::OkButton ? QFileDialog::Accept : QFileDialog::Reject, text);
+            if (auto* b = qobject_cast<QAbstractButton*>(control(c))) b->setText(text);
+            break;
+        case Control::LookInLabel:
+        case Control::FileNameLabel:
+        case Control::FileTypeLabel:
+            // Texts from the language table are shown as they stand, never as rich text.
+            if (auto* label = qobject_cast<QLabel*>(control(c))) label->setTextFormat(Qt::PlainText);
+            m_dialog->setLabelText(c == Control::LookInLabel     ? QFileDialog::LookIn
+                                   : c == Control::FileNameLabel ? QFileDialog::FileName
+                                                                 : QFileDialog::FileType,
+                                   text);
+            break;
+        default:
+            break;  // a control without a caption, or one the dialog does not have
+    }
+}
+
+void TCustomOpenDialog::HideControl(Control c) {
+    if (QWidget* w = control(c)) w->hide();
 }
 
 TCustomSaveDialog::TCustomSaveDialog(QWidget* owner) : TCustomOpenDialog(owner) {

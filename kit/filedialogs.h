@@ -61,8 +61,23 @@ signals:
 protected:
     bool run(bool save);
     virtual void DoShow();
-    void SetControlText(const char* controlName, const QString& text);
-    void HideControl(const char* controlName);
+    // The controls of the dialog that the texts and options address.
+    enum class Control {
+        OkButton,
+        CancelButton,
+        LookInLabel,
+        LookInList,
+        FileNameLabel,
+        FileNameField,
+        FileTypeLabel,
+        FileTypeList,
+        ReadOnlyBox,  // this dialog has none: its text is kept, nothing shows it
+        HelpButton,   // likewise
+    };
+    void SetControlText(Control control, const QString& text);
+    void HideControl(Control control);
+    // The control while the dialog is shown; null when the dialog has no such control.
+    QWidget* control(Control control) const;
 
     QWidget* m_owner;
     QFileDialog* m_dialog = nullptr;
