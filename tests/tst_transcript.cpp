@@ -2,6 +2,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "lineindex.h"
 #include "transcript.h"
 #include "transcriptview.h"
 #include "viewpixels.h"
@@ -136,6 +137,38 @@ private slots:
             QVERIFY2(mismatch.isEmpty(),
                      qPrintable(QStringLiteral("after %1 bytes: ").arg(at + eventSize) + mismatch));
         }
+    }
+
+    // The line index on its own: after a change it names the first line whose content may
+    // differ, which is where the view repaints from.
+    void lineIndexNamesTheFirstStaleLine_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("staleLine");
+        QTest::addColumn<int>("lines");
+        // Five columns throughout.
+        QTest::newRow("append on the last line") << QByteArray("ab\r\ncd") << QByteArray("ab\r\ncde") << 1 << 2;
+        QTest::newRow("word leaves the full line") << QByteArray("aaa b") << QByteArray("aaa bb") << 0 << 2;
+        QTest::newRow("delete pulls the word back") << QByteArray("aaa bb") << QByteArray("aaa b") << 0 << 1;
+        QTest::newRow("long word is cut") << QByteArray("aaaaa") << QByteArray("aaaaab") << 1 << 2;
+        QTest::newRow("delete of a line break") << QByteArray("ab\r\n") << QByteArray("ab\r") << 0 << 2;
+        QTest::newRow("new line after a break") << QByteArray("x\r\nab") << QByteArray("x\r\nab\n") << 1 << 3;
+    }
+    void lineIndexNamesTheFirstStaleLine() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(int, staleLine);
+        QFETCH(int, lines);
+        LineIndex index;
+        index.rewrap(before, 5);
+        qsizetype common = 0;
+        while (common < before.size() && common < after.size() && before[common] == after[common])
+            ++common;
+        QCOMPARE(index.update(after, common, before.size()), staleLine);
+        QCOMPARE(index.lineCount(), lines);
+        LineIndex fresh;
+        fresh.rewrap(after, 5);
+        for (int i = 0; i < lines; ++i) QCOMPARE(index.lineStart(i), fresh.lineStart(i));
     }
 
     void wrapsAtWordsAndCutsLongWords() {

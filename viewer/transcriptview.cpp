@@ -117,31 +117,29 @@ Transcript::Effect TranscriptView::receive(unsigned char byte) {
     // delete with nothing to delete leaves the view where the reader put it.
     if (effect == Transcript::Effect::Appended || effect == Transcript::Effect::Deleted ||
         effect == Transcript::Effect::Nothing)
-        m_endRequested = true;
+        m_batch.wantsEnd = true;
     if (effect == Transcript::Effect::Appended || effect == Transcript::Effect::Deleted) {
-        if (m_dirtyFrom < 0) {
-            m_dirtyFrom = before;
-            m_batchOldSize = before;
-            m_batchMinSize = before;
+        if (!m_batch.active) {
+            m_batch.active = true;
+            m_batch.sizeBefore = m_batch.smallestSize = before;
         }
-        const qsizetype changedAt = std::min(before, m_model.size());
-        m_dirtyFrom = std::min(m_dirtyFrom, changedAt);
-        m_batchMinSize = std::min(m_batchMinSize, m_model.size());
+        m_batch.smallestSize = std::min(m_batch.smallestSize, m_model.size());
     }
     return effect;
 }
 
 void TranscriptView::endReceive() {
-    if (m_dirtyFrom >= 0) {
-        relayout(m_dirtyFrom);
-        notifyAccessibility(m_batchOldSize, m_batchMinSize);
-        m_dirtyFrom = -1;
+    if (m_batch.active) {
+        const int stale = m_lines.update(m_model.bytes(), m_batch.smallestSize, m_batch.sizeBefore);
+        m_firstStaleLine = m_firstStaleLine < 0 ? stale : std::min(m_firstStaleLine, stale);
+        notifyAccessibility(m_batch.sizeBefore, m_batch.smallestSize);
+        m_batch.active = false;
     }
     // The newest text is brought into view after appends and after deletions alike. The scroll
     // bar follows with the next frame, like the text.
-    if (!m_endRequested) return;
-    m_endRequested = false;
-    m_endPending = true;
+    if (!m_batch.wantsEnd) return;
+    m_batch.wantsEnd = false;
+    m_followEnd = true;
     scheduleRepaint();
 }
 
@@ -155,9 +153,9 @@ void TranscriptView::scheduleRepaint() {
 }
 
 void TranscriptView::repaintChanged() {
-    if (m_endPending) {
-        m_top = endTop();
-        m_endPending = false;
+    if (m_followEnd) {
+        m_topLine = endTop();
+        m_followEnd = false;
         // The scroll bar follows a few times a second: while text streams in, redrawing it with
         // every frame would cost more than the text itself.
         constexpr int kBarMs = 200;
@@ -170,31 +168,31 @@ void TranscriptView::repaintChanged() {
     const int first = firstVisibleLine();
     // The view scrolled since the last paint: move what is on screen and paint only what the
     // move uncovers, unless it moved by a whole page or more.
-    if (m_paintedScroll >= 0 && m_paintedScroll != first) {
-        const int delta = m_paintedScroll - first;
+    if (m_topLineOnScreen >= 0 && m_topLineOnScreen != first) {
+        const int delta = m_topLineOnScreen - first;
         if (std::abs(delta) < visibleLineCount()) {
             viewport()->scroll(0, delta * m_lineHeight);
-            m_paintedScroll = first;
+            m_topLineOnScreen = first;
         }
     }
     // Of what is on screen, only the lines from the first changed one down need painting:
     // usually the last line alone.
-    if (m_paintedScroll == first) {
-        if (m_firstChangedLine >= 0) {
-            const int row = std::max(0, m_firstChangedLine - first);
+    if (m_topLineOnScreen == first) {
+        if (m_firstStaleLine >= 0) {
+            const int row = std::max(0, m_firstStaleLine - first);
             viewport()->update(QRect(0, row * m_lineHeight, viewport()->width(),
                                      viewport()->height() - row * m_lineHeight));
         }
     } else {
         viewport()->update();
     }
-    m_firstChangedLine = -1;
+    m_firstStaleLine = -1;
 }
 
 void TranscriptView::scrollContentsBy(int, int) {
     // The reader moved the scroll bar; the view follows with the next frame.
-    if (m_syncingBar) return;
-    m_top = verticalScrollBar()->value();
+    if (m_settingBar) return;
+    m_topLine = verticalScrollBar()->value();
     scheduleRepaint();
 }
 
@@ -202,11 +200,11 @@ int TranscriptView::endTop() const { return std::max(0, visualLineCount() - visi
 
 void TranscriptView::syncScrollBar() {
     m_barTimer.stop();
-    m_syncingBar = true;
+    m_settingBar = true;
     updateScrollBar();
-    m_top = std::clamp(m_top, 0, endTop());
-    verticalScrollBar()->setValue(m_top);
-    m_syncingBar = false;
+    m_topLine = std::clamp(m_topLine, 0, endTop());
+    verticalScrollBar()->setValue(m_topLine);
+    m_settingBar = false;
     m_barSynced.start();
 }
 
@@ -228,82 +226,19 @@ void TranscriptView::updateMetrics() {
     m_lineHeight = std::max(1, fm.lineSpacing());
     m_ascent = fm.ascent();
     const int cols = std::max(1, (viewport()->width() - 4) / m_cellWidth);
-    if (cols != m_cols) {
-        m_cols = cols;
-        m_starts.assign(1, 0);
-        wrapFrom(0);
+    if (cols != m_lines.columns() || m_forceRewrap) {
+        m_forceRewrap = false;
+        m_lines.rewrap(m_model.bytes(), cols);
+        viewport()->update();
     }
     syncScrollBar();
-}
-
-void TranscriptView::relayout(qsizetype from) {
-    // A line's end depends only on its first m_cols + 1 bytes (and the byte after a CR), so only
-    // the lines whose reach includes the change are laid out again.
-    auto it = std::upper_bound(m_starts.begin(), m_starts.end(), from);
-    size_t k = it == m_starts.begin() ? 0 : size_t(it - m_starts.begin()) - 1;
-    while (k > 0 && m_starts[k - 1] + m_cols + 2 >= from) --k;
-    const std::vector<qsizetype> before(m_starts.begin() + qsizetype(k), m_starts.end());
-    m_starts.resize(k + 1);
-    wrapFrom(m_starts[k]);
-    // The first line to paint again: the one that held the change before or holds it now, or an
-    // earlier one whose end moved (a word that wrapped to the next line leaves its old place).
-    const size_t oldLine =
-        k + size_t(std::upper_bound(before.begin(), before.end(), from) - before.begin()) - 1;
-    size_t changed = std::min(size_t(lineOfOffset(from)), oldLine);
-    for (size_t i = 0; k + i < changed; ++i) {
-        const bool hadNext = i + 1 < before.size();
-        const bool hasNext = k + i + 1 < m_starts.size();
-        if (hadNext != hasNext || (hasNext && before[i + 1] != m_starts[k + i + 1])) {
-            changed = k + i;
-            break;
-        }
-    }
-    m_firstChangedLine =
-        m_firstChangedLine < 0 ? int(changed) : std::min(m_firstChangedLine, int(changed));
-}
-
-void TranscriptView::wrapFrom(qsizetype s) {
-    const QByteArray& b = m_model.bytes();
-    const char* d = b.constData();
-    const qsizetype n = b.size();
-    qsizetype pos = s, lastSpace = -1;
-    int col = 0;
-    while (pos < n) {
-        const char c = d[pos];
-        if (isBreak(c)) {
-            qsizetype next = pos + 1;
-            if (c == '\r' && next < n && d[next] == '\n') ++next;
-            m_starts.push_back(next);
-            s = pos = next;
-            col = 0;
-            lastSpace = -1;
-            continue;
-        }
-        if (col == m_cols) {
-            qsizetype brk;
-            if (c == ' ')
-                brk = pos + 1;  // the space that does not fit ends the line
-            else if (lastSpace > s)
-                brk = lastSpace;  // the word moves to the next line
-            else
-                brk = pos;  // a word longer than a line is cut
-            m_starts.push_back(brk);
-            s = pos = brk;
-            col = 0;
-            lastSpace = -1;
-            continue;
-        }
-        if (c == ' ') lastSpace = pos + 1;
-        ++col;
-        ++pos;
-    }
 }
 
 int TranscriptView::visibleLineCount() const {
     return std::max(1, viewport()->height() / m_lineHeight);
 }
 
-int TranscriptView::firstVisibleLine() const { return m_endPending ? endTop() : m_top; }
+int TranscriptView::firstVisibleLine() const { return m_followEnd ? endTop() : m_topLine; }
 
 bool TranscriptView::endInView() const {
     const int last = visualLineCount() - 1;
@@ -319,30 +254,24 @@ void TranscriptView::updateScrollBar() {
 }
 
 void TranscriptView::scrollToEnd() {
-    m_top = endTop();
+    m_topLine = endTop();
     syncScrollBar();
     scheduleRepaint();
-}
-
-int TranscriptView::lineOfOffset(qsizetype offset) const {
-    auto it = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
-    return it == m_starts.begin() ? 0 : int(it - m_starts.begin()) - 1;
 }
 
 QRect TranscriptView::characterRect(qsizetype offset) const {
     if (offset < 0 || offset > m_model.size()) return QRect();
     const int line = lineOfOffset(offset);
     const int row = line - firstVisibleLine();
-    const int col = int(offset - m_starts[size_t(line)]);
+    const int col = int(offset - m_lines.lineStart(line));
     return QRect(2 + col * m_cellWidth, row * m_lineHeight, m_cellWidth, m_lineHeight);
 }
 
 qsizetype TranscriptView::offsetAt(const QPoint& p) const {
     const int line =
         std::clamp(firstVisibleLine() + p.y() / m_lineHeight, 0, visualLineCount() - 1);
-    const qsizetype start = m_starts[size_t(line)];
-    const qsizetype end =
-        size_t(line) + 1 < m_starts.size() ? m_starts[size_t(line) + 1] : m_model.size();
+    const qsizetype start = m_lines.lineStart(line);
+    const qsizetype end = m_lines.lineEnd(line, m_model.size());
     return std::clamp<qsizetype>(start + std::max(0, (p.x() - 2) / m_cellWidth), start, end);
 }
 
@@ -350,8 +279,8 @@ void TranscriptView::scrollToOffset(qsizetype offset) {
     const int line = lineOfOffset(offset);
     const int top = firstVisibleLine();
     if (line >= top && line < top + visibleLineCount()) return;
-    m_endPending = false;
-    m_top = line < top ? line : line - visibleLineCount() + 1;
+    m_followEnd = false;
+    m_topLine = line < top ? line : line - visibleLineCount() + 1;
     syncScrollBar();
     scheduleRepaint();
 }
@@ -367,8 +296,8 @@ void TranscriptView::paintEvent(QPaintEvent* e) {
         std::min(visualLineCount(), first + (e->rect().bottom() + 1) / m_lineHeight + 1);
     QString line;
     for (int i = first + e->rect().top() / m_lineHeight; i < last; ++i) {
-        qsizetype s = m_starts[size_t(i)];
-        qsizetype e = size_t(i) + 1 < m_starts.size() ? m_starts[size_t(i) + 1] : n;
+        const qsizetype s = m_lines.lineStart(i);
+        qsizetype e = m_lines.lineEnd(i, n);
         while (e > s && isBreak(b[e - 1])) --e;
         line.resize(e - s);
         for (qsizetype j = s; j < e; ++j) line[j - s] = displayChar(uchar(b[j]));
@@ -380,14 +309,14 @@ void TranscriptView::paintEvent(QPaintEvent* e) {
         p.drawText(2, top + m_ascent, line);
     }
     ++m_paintCount;
-    m_paintedScroll = first;
+    m_topLineOnScreen = first;
     m_sinceLastPaint.start();
     emit painted();
 }
 
 void TranscriptView::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
-    const bool atEnd = m_endPending || m_top >= endTop();
+    const bool atEnd = m_followEnd || m_topLine >= endTop();
     updateMetrics();
     if (atEnd) scrollToEnd();
 }
@@ -395,7 +324,7 @@ void TranscriptView::resizeEvent(QResizeEvent* e) {
 void TranscriptView::changeEvent(QEvent* e) {
     QAbstractScrollArea::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
-        m_cols = 0;  // forces a new wrap
+        m_forceRewrap = true;
         updateMetrics();
         scrollToEnd();
         viewport()->update();
@@ -412,8 +341,8 @@ void TranscriptView::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_Home:
         case Qt::Key_End:
             if (e->key() == Qt::Key_Home) {
-                m_endPending = false;
-                m_top = 0;
+                m_followEnd = false;
+                m_topLine = 0;
                 syncScrollBar();
                 scheduleRepaint();
             } else if (e->key() == Qt::Key_End)

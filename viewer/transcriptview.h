@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "lineindex.h"
 #include "transcript.h"
 
 namespace talvix {
@@ -34,14 +35,14 @@ public:
     qsizetype cursorPosition() const { return m_model.size(); }
 
     // Layout queries (visual lines after wrapping).
-    int visualLineCount() const { return int(m_starts.size()); }
+    int visualLineCount() const { return m_lines.lineCount(); }
     int firstVisibleLine() const;
     int visibleLineCount() const;
     bool endInView() const;
-    int columns() const { return m_cols; }
+    int columns() const { return m_lines.columns(); }
     int lineHeight() const { return m_lineHeight; }
-    qsizetype lineStart(int line) const { return m_starts[size_t(line)]; }
-    int lineOfOffset(qsizetype offset) const;
+    qsizetype lineStart(int line) const { return m_lines.lineStart(line); }
+    int lineOfOffset(qsizetype offset) const { return m_lines.lineOfOffset(offset); }
     QRect characterRect(qsizetype offset) const;
     qsizetype offsetAt(const QPoint& viewportPoint) const;
     void scrollToOffset(qsizetype offset);
@@ -62,8 +63,6 @@ protected:
 
 private:
     void updateMetrics();
-    void relayout(qsizetype from);
-    void wrapFrom(qsizetype start);
     void updateScrollBar();
     void scrollToEnd();
     int endTop() const;
@@ -72,13 +71,27 @@ private:
     void scheduleRepaint();
     void repaintChanged();
 
+    // How the state fits together:
+    // - m_lines always describes m_model as it was at the last endReceive(); between receive()
+    //   and endReceive() the bytes run ahead and m_batch says how.
+    // - What the viewport shows is the lines from firstVisibleLine() on: the last lines when
+    //   m_followEnd is set, else from m_topLine. m_followEnd is set by a batch that appended or
+    //   deleted and is folded into m_topLine at the next frame.
+    // - The pixels on screen show the lines from m_topLineOnScreen on, as they were when last
+    //   painted, except that lines from m_firstStaleLine on may have changed since (-1: none).
+    //   A frame moves the pixels when the top line changed by less than a page and repaints
+    //   from the first stale line down, so the screen always ends up as a full repaint would.
+    // - The scroll bar trails m_topLine by up to 200 ms; while it is being set from here,
+    //   m_settingBar keeps its change from counting as the reader's scroll.
     Transcript m_model;
-    std::vector<qsizetype> m_starts{0};
-    qsizetype m_dirtyFrom = -1;    // first offset changed since the last layout
-    qsizetype m_batchOldSize = 0;  // size when the pending changes began
-    qsizetype m_batchMinSize = 0;  // smallest size reached by the pending changes
+    LineIndex m_lines;
+    struct Batch {
+        bool active = false;        // bytes changed the transcript since the last endReceive
+        qsizetype sizeBefore = 0;   // its size when the batch began
+        qsizetype smallestSize = 0;  // the smallest size it reached: the first changed offset
+        bool wantsEnd = false;      // an append or a deletion: the end comes into view
+    } m_batch;
     bool m_readOnly = false;
-    int m_cols = 1;
     int m_cellWidth = 1;
     int m_lineHeight = 1;
     int m_ascent = 0;
@@ -86,14 +99,14 @@ private:
     // At most one repaint per frame, however often bytes arrive.
     QElapsedTimer m_sinceLastPaint;
     QTimer m_frameTimer;
-    int m_firstChangedLine = -1;  // first visual line to repaint; -1 when nothing pending
-    int m_paintedScroll = -1;     // scroll position of the last paint
-    bool m_endRequested = false;  // the events since the last endReceive want the end in view
-    bool m_endPending = false;    // the view goes to the end at the next frame
     int m_frameMs = 16;
-    int m_top = 0;                // first visible line
-    bool m_syncingBar = false;
-    QElapsedTimer m_barSynced;  // when the scroll bar last took m_top
+    int m_firstStaleLine = -1;
+    int m_topLineOnScreen = -1;  // -1: nothing painted yet
+    bool m_followEnd = false;
+    bool m_forceRewrap = false;  // the font changed: wrap again even at the same width
+    int m_topLine = 0;
+    bool m_settingBar = false;
+    QElapsedTimer m_barSynced;  // when the scroll bar last took m_topLine
     QTimer m_barTimer;
 };
 
