@@ -2,17 +2,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QTabBar>
 
 #include "aboutbox.h"
 #include "comport.h"
+#include "download.h"
 #include "entryedit.h"
 #include "errors.h"
 #include "filedialogs.h"
@@ -131,18 +132,9 @@ TForm1::TForm1(QWidget* parent)
     on(About1, &TForm1::About1Click);
 
     ComPort1 = new ComPort(ComPort::Handshake::None, this);
-    connect(ComPort1, &ComPort::rxChar, this,
-            [this](int count) { guarded([this, count] { ComPort1RxChar(count); }); });
+    download = new Download(*ComPort1, this);
     connect(ComPort1, &ComPort::linkLost, this,
             [this](const QString& why) { guarded([this, why] { linkLost(why); }); });
-    ackTimer = new QTimer(this);
-    ackTimer->setObjectName(QStringLiteral("ackTimer"));
-    ackTimer->setTimerType(Qt::PreciseTimer);  // a full second, not up to 5 % less
-    ackTimer->setInterval(1000);
-    connect(ackTimer, &QTimer::timeout, this, [this] { guarded([this] { ackTimerTimer(); }); });
-    m_echoByteTimer.setSingleShot(true);
-    m_echoByteTimer.setInterval(100);
-    connect(&m_echoByteTimer, &QTimer::timeout, this, [this] { echoByteTimedOut(); });
     CustomOpenDialog1 = new TCustomOpenDialog(this);
     CustomOpenDialog1->Filter = QStringLiteral("Talvix|*.tvx;*.TVX");
     CustomSaveDialog1 = new TCustomSaveDialog(this);
@@ -321,10 +313,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
     if (ok) {
         e->accept();
         // A download still waiting for the device ends here.
-        if (m_downloading) {
-            m_downloadBroken = true;
-            quitWait();
-        }
+        download->cancel();
     } else {
         e->ignore();
     }
@@ -335,130 +324,41 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
+bool TForm1::downloading() const { return download->running(); }
+
 void TForm1::downLoadClick() {
     // A click while a download runs is ignored: downloads never nest.
-    if (m_downloading) return;
+    if (download->running()) return;
     commitAll();
     if (!ComPort1->connected()) {
         showMessage(this, langText(Memo2, 24));
         return;
     }
-    m_downloading = true;
-    m_downloadBroken = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // Whatever ends the download, nothing stays waiting and the cursor comes back.
-    struct Finish {
-        TForm1* f;
-        bool cursor = true;
-        void restore() {
-            if (cursor) QApplication::restoreOverrideCursor();
-            cursor = false;
-        }
-        ~Finish() {
-            f->awaitingAck = 0;
-            f->ackTimer->stop();
-            f->m_echoByteTimer.stop();
-            f->m_downloading = false;
-            restore();
-        }
-    } finish{this};
-
-    ackReceived = 0;
-    ackTimedOut = 0;
-    if (startPacketFlag == 1) {
-        startPacketFlag = 0;
-        SendCommandPacket(proto::kStartCode);
+    const bool startPacket = startPacketFlag == 1;
+    startPacketFlag = 0;
+    Download::Outcome outcome;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        outcome = download->run(Memo1, originalStrings, startPacket);
     }
-    if (ackTimedOut == 0 && !m_downloadBroken) {
-        for (int slot = 0; slot < kSlots; ++slot) {
-            if (!proto::shouldSend(Memo1, originalStrings, slot)) continue;
-            if (SendEntryPacket(slot) == 1 || m_downloadBroken) break;
-        }
-        if (!m_downloadBroken) SendCommandPacket(proto::kEndCode);
-    }
-    finish.restore();
-    if (m_downloadBroken) {
-        if (!m_brokenReason.isEmpty())
+    switch (outcome) {
+        case Download::Outcome::LinkLost:
             showError(QStringLiteral("The connection to the device was lost during the download "
                                      "(%1). Download again once the device is connected")
-                          .arg(m_brokenReason));
-        m_brokenReason.clear();
-        return;
+                          .arg(download->lostReason()));
+            break;
+        case Download::Outcome::NoAnswer:
+            showMessage(this, langText(Memo2, 25));
+            break;
+        case Download::Outcome::Done:
+        case Download::Outcome::Cancelled:
+            break;
     }
-    if (ackTimedOut == 1) showMessage(this, langText(Memo2, 25));
-}
-
-void TForm1::sendAndWait(const QByteArray& packet) {
-    txPacket = packet;
-    m_echo.start(packet);
-    awaitingAck = 1;
-    ackTimer->start(1000);
-    ComPort1->write(packet.constData(), packet.size());
-    // Wait for the echo or the timer: the event loop sleeps until the next event.
-    if (ackReceived == 0 && ackTimedOut == 0 && !m_downloadBroken) {
-        QEventLoop loop;
-        m_wait = &loop;
-        loop.exec();
-        m_wait = nullptr;
-    }
-    awaitingAck = 0;
-    ackTimer->stop();
-    m_echoByteTimer.stop();
-}
-
-int TForm1::SendEntryPacket(int slot) {
-    ackReceived = 0;
-    ackTimedOut = 0;
-    sendAndWait(proto::entryPacket(slot, Memo1.get(slot)));
-    return ackTimedOut;
-}
-
-void TForm1::SendCommandPacket(unsigned char code) {
-    // The flags are not cleared here: after an acknowledged exchange the end packet is written
-    // and not waited for.
-    sendAndWait(proto::commandPacket(code));
-}
-
-void TForm1::quitWait() {
-    if (m_wait) m_wait->quit();
-}
-
-void TForm1::ComPort1RxChar(int count) {
-    if (awaitingAck != 1) {
-        QByteArray drop(count, Qt::Uninitialized);
-        ComPort1->read(drop.data(), count);
-        return;
-    }
-    m_echoByteTimer.stop();
-    char c;
-    while (ComPort1->read(&c, 1) == 1) {
-        if (m_echo.feed(uchar(c)) == proto::EchoMatcher::Result::Match) {
-            ackReceived = 1;
-            // Anything after the acknowledgement is not the next packet's echo.
-            ComPort1->readAll();
-            quitWait();
-            return;
-        }
-    }
-    if (m_echo.inProgress()) m_echoByteTimer.start();
-}
-
-void TForm1::echoByteTimedOut() { m_echo.timeOut(); }
-
-void TForm1::ackTimerTimer() {
-    ackTimedOut = 1;
-    ackTimer->stop();
-    ackTimer->setInterval(1000);
-    quitWait();
 }
 
 void TForm1::linkLost(const QString& reason) {
-    if (m_downloading) {
-        m_downloadBroken = true;
-        m_brokenReason = reason;
-        quitWait();
-        return;
-    }
+    if (download->linkLost(reason)) return;  // the download reports it
     showError(QStringLiteral("The connection to the device was lost (%1). Choose Connect to "
                              "connect again")
                   .arg(reason));

@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 #include <QMainWindow>
-#include <QTimer>
 #include <array>
 #include <functional>
 
@@ -15,7 +14,6 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QEventLoop;
 class QPrinter;
 class QTabBar;
 
@@ -29,9 +27,9 @@ class TImage;
 
 namespace editor {
 
+class Download;
 class EntryEdit;
 
-constexpr int kSlots = 260;
 // Entry key of a slot: "A0" .. "Z9".
 QByteArray entryKey(int slot);
 
@@ -49,14 +47,9 @@ public:
     int startPacketFlag = 0;
     int fileOpenedFlag = 0;
 
-    // Download state.
-    QByteArray txPacket;  // the packet last written
-    int awaitingAck = 0;
-    int ackReceived = 0;
-    int ackTimedOut = 0;
     int downLoadHover = 0;
-    QTimer* ackTimer;
-    bool downloading() const { return m_downloading; }
+    Download* download;  // runs the downloads over ComPort1
+    bool downloading() const;
 
     QTabBar* TabControl1;
     std::array<QLabel*, 10> labels{};
@@ -93,10 +86,6 @@ public:
     bool FormClose();
     // Download
     void downLoadClick();
-    int SendEntryPacket(int slot);
-    void SendCommandPacket(unsigned char code);
-    void ComPort1RxChar(int count);
-    void ackTimerTimer();
     void downLoadMouseMove();
     void FormMouseMove();
     void linkLost(const QString& reason);
@@ -115,17 +104,8 @@ protected:
 private:
     void writeTable();
     void print(const PrintDocument& doc);
-    void sendAndWait(const QByteArray& packet);
-    void quitWait();
-    void echoByteTimedOut();
 
     QWidget* m_client = nullptr;
-    proto::EchoMatcher m_echo;
-    QTimer m_echoByteTimer;  // 100 ms for each further byte of an echo
-    QEventLoop* m_wait = nullptr;
-    bool m_downloading = false;
-    bool m_downloadBroken = false;  // the link went, or the window closed, during a download
-    QString m_brokenReason;
     int m_shownLetter = 0;  // the letter whose entries the fields show
     bool m_activatedOnce = false;
     bool m_closeFailed = false;

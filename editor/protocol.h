@@ -7,6 +7,11 @@ namespace talvix {
 class LineList;
 }
 
+namespace talvix::editor {
+// Entries in the vocabulary table: A0 .. Z9.
+constexpr int kSlots = 260;
+}  // namespace talvix::editor
+
 namespace talvix::editor::proto {
 
 constexpr unsigned char STX = 0x02;

@@ -12,6 +12,7 @@
 
 #include "comport.h"
 #include "connectbox.h"
+#include "download.h"
 #include "editorwindow.h"
 #include "entryedit.h"
 #include "simdevice/simdevice.h"
@@ -227,8 +228,8 @@ private slots:
         QCOMPARE(r.boxes.errors.size(), 1);
         QVERIFY(r.boxes.errors.first().contains("lost during the download"));
         QVERIFY(r.boxes.messages.isEmpty());
-        QCOMPARE(r.form->awaitingAck, 0);
-        QVERIFY(!r.form->ackTimer->isActive());
+        QVERIFY(!r.form->download->awaitingAck());
+        QVERIFY(!r.form->download->ackTimerActive());
         QVERIFY(!r.form->downloading());
         QVERIFY(!r.form->ComPort1->connected());
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -259,6 +260,46 @@ private slots:
         QVERIFY(ticks >= 10);
         QCOMPARE(r.form->labels[0]->text(), QStringLiteral("D0"));
         QVERIFY(r.boxes.messages.isEmpty());
+    }
+
+    // The download on its own, over a port, without a window: outcomes and progress.
+    void downloadWithoutAWindow_data() {
+        QTest::addColumn<int>("answerFirst");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QList<int>>("progress");
+        QTest::newRow("device answers all") << -1 << int(editor::Download::Outcome::Done)
+                                            << QList<int>{1, 2, 3};
+        QTest::newRow("device stops after start and one entry")
+            << 2 << int(editor::Download::Outcome::NoAnswer) << QList<int>{1};
+    }
+    void downloadWithoutAWindow() {
+        QFETCH(int, answerFirst);
+        QFETCH(int, outcome);
+        QFETCH(QList<int>, progress);
+        SimDevice dev;
+        QVERIFY(dev.open());
+        SimDevice::EchoOptions o;
+        o.enabled = true;
+        o.answerFirst = answerFirst;
+        dev.setEcho(o);
+        ComPort port(ComPort::Handshake::None);
+        port.setPort(dev.portPath());
+        port.setConnected(true);
+        editor::Download download(port);
+        QList<int> seen;
+        connect(&download, &editor::Download::progress, [&](int sent, int total) {
+            QCOMPARE(total, 3);
+            seen << sent;
+        });
+        LineList table(QByteArray("\r\n").repeated(260)), original;
+        table.put(0, "TEA");
+        table.put(11, "MILK");
+        table.put(259, "BYE");
+        QCOMPARE(int(download.run(table, original, true)), outcome);
+        QCOMPARE(seen, progress);
+        QVERIFY(!download.running());
+        QVERIFY(!download.awaitingAck());
+        QVERIFY(dev.packets().startsWith(kStart));
     }
 
     void hoverPictures() {
