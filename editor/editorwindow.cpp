@@ -254,22 +254,23 @@ void TForm1::SaveCharacterMap1Click() {
     Memo1.saveToFile(name);
 }
 
+bool TForm1::tableGoesToLastFile() const {
+    return !lastFile.get(0).isEmpty() && fileOpenedFlag;
+}
+
+QString TForm1::tableTarget() const {
+    return tableGoesToLastFile() ? QFile::decodeName(lastFile.get(0))
+                                 : QStringLiteral("temp.tvx");
+}
+
 void TForm1::writeTable() {
-    const QByteArray last = lastFile.get(0);
-    if (!last.isEmpty() && fileOpenedFlag)
-        Memo1.saveToFile(QFile::decodeName(last));
-    else
-        Memo1.saveToFile(QStringLiteral("temp.tvx"), Lookup::OwnFile);
+    // The last file is used exactly as named; the scratch file is one of our own bare names.
+    Memo1.saveToFile(tableTarget(), tableGoesToLastFile() ? Lookup::Exact : Lookup::OwnFile);
 }
 
 void TForm1::Exit1Click() {
-    const QByteArray last = lastFile.get(0);
-    if (!last.isEmpty() && fileOpenedFlag) {
-        Memo1.saveToFile(QFile::decodeName(last));
-        lastFile.saveToFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
-    } else {
-        Memo1.saveToFile(QStringLiteral("temp.tvx"), Lookup::OwnFile);
-    }
+    writeTable();
+    if (tableGoesToLastFile()) lastFile.saveToFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
     close();
 }
 
@@ -292,12 +293,9 @@ bool TForm1::FormClose() {
         showError(e.message());
         // The user can still leave: after a failed close, the next one asks once.
         if (m_closeFailed) {
-            const QByteArray last = lastFile.get(0);
-            const QString where = !last.isEmpty() && fileOpenedFlag ? QFile::decodeName(last)
-                                                                    : QStringLiteral("temp.tvx");
             if (askYesNo(this, QStringLiteral("The vocabulary could not be written to %1 and the "
                                               "settings to cfg.def. Quit without saving them?")
-                                   .arg(where)))
+                                   .arg(tableTarget())))
                 return true;
         }
         m_closeFailed = true;

@@ -102,6 +102,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Where the close sequence and Exit write the table: the file opened in this run (named in
+    // settings line 0), or else the scratch file "temp.tvx".
+    bool tableGoesToLastFile() const;
+    QString tableTarget() const;
     void writeTable();
     void print(const PrintDocument& doc);
 
