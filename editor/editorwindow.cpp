@@ -6,8 +6,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QTabBar>
 
@@ -376,9 +374,6 @@ void TForm1::FormMouseMove() {
         loadPictureFile(programFile(QStringLiteral("dl1.bmp")), QStringLiteral("dl1.bmp")));
 }
 
-}  // namespace talvix::editor
-
-namespace talvix::editor {
 
 void TForm1::PrintCurrent1Click() {
     // The ten fields as they stand on the screen, committed or not.
@@ -394,27 +389,6 @@ void TForm1::PrintAll1Click() {
     print(RichEdit1);
 }
 
-void TForm1::print(const PrintDocument& doc) {
-    QPrinter printer(QPrinter::HighResolution);
-    if (printerSetup) {
-        printerSetup(printer);
-    } else {
-        const QPrinterInfo target = QPrinterInfo::defaultPrinter();
-        if (target.isNull())
-            throw Error(
-                QStringLiteral("There is no default printer. Install a printer or choose "
-                               "the default printer in the system's printer settings, "
-                               "then print again"));
-        printer.setPrinterName(target.printerName());
-    }
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setFullPage(false);
-    printer.setDocName(windowTitle());
-    if (layOut(doc, &printer) == 0 || printer.printerState() == QPrinter::Error) {
-        const QString where =
-            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        throw Error(QStringLiteral("Printing on %1 failed").arg(where));
-    }
-}
+void TForm1::print(const PrintDocument& doc) { printDocument(doc, windowTitle(), printerSetup); }
 
 }  // namespace talvix::editor

@@ -4,7 +4,10 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 
+#include "errors.h"
 #include "fonts.h"
 #include "linelist.h"
 #include "text8bit.h"
@@ -69,6 +72,30 @@ int layOut(const PrintDocument& doc, QPagedPaintDevice* device) {
         y += lineHeight;
     }
     return p.end() ? pages : 0;
+}
+
+void printDocument(const PrintDocument& doc, const QString& jobName,
+                   const std::function<void(QPrinter&)>& setup) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (setup) {
+        setup(printer);
+    } else {
+        const QPrinterInfo target = QPrinterInfo::defaultPrinter();
+        if (target.isNull())
+            throw Error(
+                QStringLiteral("There is no default printer. Install a printer or choose "
+                               "the default printer in the system's printer settings, "
+                               "then print again"));
+        printer.setPrinterName(target.printerName());
+    }
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setFullPage(false);
+    printer.setDocName(jobName);
+    if (layOut(doc, &printer) == 0 || printer.printerState() == QPrinter::Error) {
+        const QString where =
+            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        throw Error(QStringLiteral("Printing on %1 failed").arg(where));
+    }
 }
 
 }  // namespace talvix::editor

@@ -5,7 +5,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QPagedPaintDevice;
+class QPrinter;
 
 namespace talvix {
 class LineList;
@@ -30,5 +33,11 @@ QString printFontFamily();
 // starting a new page when the next line does not fit. No headers, footers or page numbers.
 // Returns the number of pages, or 0 when the device could not be painted on.
 int layOut(const PrintDocument& doc, QPagedPaintDevice* device);
+
+// Prints the document as a job of the given name: on the system's default printer, or on the
+// printer that setup chooses when given (tests print to a PDF file). Throws Error when there
+// is no default printer or printing fails.
+void printDocument(const PrintDocument& doc, const QString& jobName,
+                   const std::function<void(QPrinter&)>& setup = {});
 
 }  // namespace talvix::editor
