@@ -166,9 +166,14 @@ void TConnectBox::paintEvent(QPaintEvent* e) {
 void TConnectBox::setLabelTexts(const QString& heading, const QString& portLabel) {
     setLabelText(Label2, heading);
     setLabelText(Label1, portLabel);
-    // A text wider than its design box widens the box, and the panel and the dialog with it.
+    // A text wider than its design box widens the box, moves the port field to its right when
+    // the port label reaches it, and widens the panel and the dialog with them.
+    const int gap = Edit2->height() / 3;
+    if (Label1->geometry().right() + gap >= Edit2->x())
+        Edit2->move(Label1->geometry().right() + 1 + gap, Edit2->y());
     int right = 0;
-    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
+                       static_cast<QWidget*>(Edit2)})
         right = qMax(right, w->geometry().right() + 1);
     const int margin = Panel1->frameWidth() + 4;
     if (right + margin > Panel1->width()) {

@@ -14,12 +14,12 @@ QString standInFamily(const QString& family) {
 
 QFont designFont(const QString& family, int pixelSize, bool bold) {
     QFont f;
-    f.setFamilies({family, standInFamily(family)});
     const QString standIn = standInFamily(family);
-    if (standIn.endsWith(QLatin1String("Mono"))) {
+    f.setFamilies({family, standIn});
+    if (standIn == QLatin1String("Liberation Mono")) {
         f.setStyleHint(QFont::TypeWriter);
         f.setFixedPitch(true);
-    } else if (standIn.endsWith(QLatin1String("Serif")) && !standIn.contains(QLatin1String("Sans"))) {
+    } else if (standIn == QLatin1String("Liberation Serif")) {
         f.setStyleHint(QFont::Serif);
     } else {
         f.setStyleHint(QFont::SansSerif);

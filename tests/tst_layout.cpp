@@ -59,6 +59,10 @@ QStringList cutTexts(QWidget* window) {
                             .arg(box.width())
                             .arg(box.height());
         inside(l);
+        for (QWidget* other : l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != l && other->isVisibleTo(window) &&
+                other->geometry().intersects(l->geometry()))
+                problems << QStringLiteral("label %1 overlaps %2").arg(where(l), where(other));
     }
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         if (!b->isVisibleTo(window) || b->text().isEmpty()) continue;
