@@ -12,6 +12,7 @@
 #include "aboutbox.h"
 #include "comport.h"
 #include "download.h"
+#include "editordesign.h"
 #include "entryedit.h"
 #include "errors.h"
 #include "filedialogs.h"
@@ -45,22 +46,25 @@ TForm1::TForm1(QWidget* parent)
       Memo1(QByteArray("\r\n").repeated(kSlots)),
       lastFile(QByteArray("\r\n")),
       originalStrings(QByteArray("\r\n")) {
-    auto S = [](int v) { return scaled(v, 120); };
-    auto R = [&S](int x, int y, int w, int h) { return QRect(S(x), S(y), S(w), S(h)); };
+    namespace D = design;
+    auto S = [](int v) { return scaled(v, D::kDpi); };
+    auto R = [&S](const QRect& r) {
+        return QRect(S(r.x()), S(r.y()), S(r.width()), S(r.height()));
+    };
     setObjectName(QStringLiteral("Form1"));
-    auto* client = panel(this, QRect(), QColor(128, 128, 128));
+    auto* client = panel(this, QRect(), QColor(D::kClientColour));
     m_client = client;
     client->setMouseTracking(true);
     client->installEventFilter(this);
     setCentralWidget(client);
-    setFont(designFont(QStringLiteral("MS Sans Serif"), S(14)));
+    setFont(designFont(QStringLiteral("MS Sans Serif"), S(D::kWindowFontPx)));
 
-    QWidget* panel1 = panel(client, R(21, 12, 992, 383), QColor(188, 188, 188));
+    QWidget* panel1 = panel(client, R(D::kPanel1), QColor(D::kPanelColour));
     panel1->setAttribute(Qt::WA_NoMousePropagation);  // not the bare window area
-    const QFont tabFont = designFont(QStringLiteral("Times New Roman"), S(15));
+    const QFont tabFont = designFont(QStringLiteral("Times New Roman"), S(D::kTabFontPx));
     TabControl1 = new QTabBar(panel1);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
-    TabControl1->setGeometry(R(15, 6, 973, 33));
+    TabControl1->setGeometry(R(D::kTabControl1));
     TabControl1->setFont(tabFont);
     TabControl1->setDrawBase(false);
     TabControl1->setExpanding(false);
@@ -71,24 +75,23 @@ TForm1::TForm1(QWidget* parent)
             " background: #bcbcbc; }"
             "QTabBar::tab:hover { background: #dcdcdc; } QTabBar::tab:selected { background: #fff; "
             "}")
-            .arg(S(20)));
+            .arg(S(D::kTabWidth)));
     for (int i = 0; i < 26; ++i) TabControl1->addTab(QString(QChar('A' + i)));
     TabControl1->setAccessibleName(QStringLiteral("Letter"));
     connect(TabControl1, &QTabBar::currentChanged, this,
             [this](int) { guarded([this] { TabControl1Change(); }); });
 
-    QWidget* panel3 = panel(panel1, R(15, 6 + 33, 962, 319), QColor(188, 188, 188));
+    QWidget* panel3 = panel(panel1, R(D::kPanel3), QColor(D::kPanelColour));
     for (int k = 0; k < 10; ++k) {
-        const int x = k < 5 ? 123 : 539, y = 42 + 53 * (k % 5);
         labels[k] = new QLabel(QString::fromLatin1(entryKey(k)), panel3);
         labels[k]->setObjectName(QStringLiteral("lb%1").arg(k));
         labels[k]->setTextFormat(Qt::PlainText);
         labels[k]->setFont(tabFont);
-        labels[k]->setGeometry(R(x, y, 40, 17));
+        labels[k]->setGeometry(R(QRect(D::labelPos(k), D::kLabelSize)));
         edits[k] = new EntryEdit(panel3);
         edits[k]->setObjectName(QStringLiteral("Edit%1").arg(21 + k));
         edits[k]->setFont(tabFont);
-        edits[k]->setGeometry(R(x + 54, y - 4, 283, 25));
+        edits[k]->setGeometry(R(D::fieldRect(k)));
         labels[k]->setBuddy(edits[k]);
         connect(edits[k], &QLineEdit::editingFinished, this,
                 [this, k] { guarded([this, k] { EditExit(k); }); });
@@ -97,8 +100,8 @@ TForm1::TForm1(QWidget* parent)
 
     downLoad = new TImage(client);
     downLoad->setObjectName(QStringLiteral("downLoad"));
-    downLoad->setGeometry(S(473), S(405), S(86), S(108));
-    downLoad->setScaledContents(S(108) < 88);
+    downLoad->setGeometry(R(D::kDownLoad));
+    downLoad->setScaledContents(S(D::kDownLoad.height()) < 88);
     downLoad->setPicture(downloadPicture(false));
     downLoad->setAccessibleName(QStringLiteral("Download to the device"));
     downLoad->setToolTip(QStringLiteral("Download to the device"));
@@ -144,8 +147,8 @@ TForm1::TForm1(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    client->setMinimumSize(S(1030), S(521));
-    client->setMaximumSize(S(1030), S(521));
+    client->setMinimumSize(S(D::kClient.width()), S(D::kClient.height()));
+    client->setMaximumSize(S(D::kClient.width()), S(D::kClient.height()));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     guarded([this] { FormCreate(); });
@@ -252,13 +255,10 @@ void TForm1::SaveCharacterMap1Click() {
     Memo1.saveToFile(name);
 }
 
-bool TForm1::tableGoesToLastFile() const {
-    return !lastFile.get(0).isEmpty() && fileOpenedFlag;
-}
+bool TForm1::tableGoesToLastFile() const { return !lastFile.get(0).isEmpty() && fileOpenedFlag; }
 
 QString TForm1::tableTarget() const {
-    return tableGoesToLastFile() ? QFile::decodeName(lastFile.get(0))
-                                 : QStringLiteral("temp.tvx");
+    return tableGoesToLastFile() ? QFile::decodeName(lastFile.get(0)) : QStringLiteral("temp.tvx");
 }
 
 void TForm1::writeTable() {
@@ -373,7 +373,6 @@ void TForm1::FormMouseMove() {
     downLoad->setPicture(
         loadPictureFile(programFile(QStringLiteral("dl1.bmp")), QStringLiteral("dl1.bmp")));
 }
-
 
 void TForm1::PrintCurrent1Click() {
     // The ten fields as they stand on the screen, committed or not.

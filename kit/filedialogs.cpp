@@ -173,7 +173,8 @@ void TCustomOpenDialog::SetControlText(Control c, const QString& text) {
         case Control::FileNameLabel:
         case Control::FileTypeLabel:
             // Texts from the language table are shown as they stand, never as rich text.
-            if (auto* label = qobject_cast<QLabel*>(control(c))) label->setTextFormat(Qt::PlainText);
+            if (auto* label = qobject_cast<QLabel*>(control(c)))
+                label->setTextFormat(Qt::PlainText);
             m_dialog->setLabelText(c == Control::LookInLabel     ? QFileDialog::LookIn
                                    : c == Control::FileNameLabel ? QFileDialog::FileName
                                                                  : QFileDialog::FileType,

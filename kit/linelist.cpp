@@ -69,7 +69,8 @@ QString ownFileName(const QString& bareName) {
     if (bareName.contains(QLatin1Char('/')) || bareName.contains(QDir::separator()) ||
         QFileInfo::exists(bareName))
         return bareName;
-    const QStringList entries = QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList entries =
+        QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& e : entries)
         if (e.compare(bareName, Qt::CaseInsensitive) == 0) return e;
     return bareName;

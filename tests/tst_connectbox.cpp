@@ -210,7 +210,8 @@ private slots:
         // A character that cfg.def cannot hold is refused as it is typed.
         QKeyEvent zhe(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x416)));
         QApplication::sendEvent(box.Edit2, &zhe);
-        QKeyEvent eacute(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u00e9"));
+        QKeyEvent eacute(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                         QStringLiteral("\u00e9"));
         QApplication::sendEvent(box.Edit2, &eacute);
         QVERIFY(box.Edit2->text().endsWith(QStringLiteral("\u00e9")));
         QVERIFY(!box.Edit2->text().contains(QChar(0x416)));

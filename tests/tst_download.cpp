@@ -267,8 +267,8 @@ private slots:
         QTest::addColumn<int>("answerFirst");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QList<int>>("progress");
-        QTest::newRow("device answers all") << -1 << int(editor::Download::Outcome::Done)
-                                            << QList<int>{1, 2, 3};
+        QTest::newRow("device answers all")
+            << -1 << int(editor::Download::Outcome::Done) << QList<int>{1, 2, 3};
         QTest::newRow("device stops after start and one entry")
             << 2 << int(editor::Download::Outcome::NoAnswer) << QList<int>{1};
     }

@@ -35,7 +35,7 @@ bool shown(QFileDialog* d, const char* name) {
 // What the dialog showed, and how the test answers it.
 struct Seen {
     QString ok, cancel, fileName, fileType, lookIn, title;
-    QString okAfterTyping;    // the OK button's caption once a name is typed
+    QString okAfterTyping;     // the OK button's caption once a name is typed
     bool plainLabels = false;  // the three labels show their texts as plain text
     QStringList filters;
     bool okShown = false, cancelShown = false, lookInShown = false, fileNameShown = false,

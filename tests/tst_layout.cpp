@@ -47,8 +47,8 @@ QStringList cutTexts(QWidget* window) {
     for (QLabel* l : window->findChildren<QLabel*>()) {
         if (!l->isVisibleTo(window) || l->text().isEmpty()) continue;
         const QFontMetrics fm(l->font());
-        const QString text = l->textFormat() == Qt::PlainText && !l->buddy() ? l->text()
-                                                                             : shownText(l->text());
+        const QString text =
+            l->textFormat() == Qt::PlainText && !l->buddy() ? l->text() : shownText(l->text());
         const int need = fm.horizontalAdvance(text);
         const QRect box = l->contentsRect();
         if (need > box.width() || fm.height() > box.height())
@@ -120,7 +120,8 @@ private slots:
     void viewerTextsAreWhole() {
         ScratchDir dir;
         Boxes boxes;
-        talvix::test::writeFile("cfg.def", "\r\n/dev/serial/by-id/usb-Talvix_Bluetooth_serial-if00");
+        talvix::test::writeFile("cfg.def",
+                                "\r\n/dev/serial/by-id/usb-Talvix_Bluetooth_serial-if00");
         talvix::test::writeFile("Lang.def", talvix::test::deliveredLang());
         viewer::TForm1 form;
         showAndPaint(&form);
@@ -194,10 +195,14 @@ private slots:
     void designFacesHaveStandIns_data() {
         QTest::addColumn<QString>("design");
         QTest::addColumn<QString>("standIn");
-        QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
-        QTest::newRow("Microsoft Sans Serif") << "Microsoft Sans Serif" << "Liberation Sans";
-        QTest::newRow("Courier New") << "Courier New" << "Liberation Mono";
-        QTest::newRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
+        QTest::newRow("MS Sans Serif") << "MS Sans Serif"
+                                       << "Liberation Sans";
+        QTest::newRow("Microsoft Sans Serif") << "Microsoft Sans Serif"
+                                              << "Liberation Sans";
+        QTest::newRow("Courier New") << "Courier New"
+                                     << "Liberation Mono";
+        QTest::newRow("Times New Roman") << "Times New Roman"
+                                         << "Liberation Serif";
     }
     void designFacesHaveStandIns() {
         QFETCH(QString, design);

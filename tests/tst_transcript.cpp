@@ -107,10 +107,14 @@ private slots:
             {"deletes pull the word back across the wrap", "#tea, pl\x7f\x7f\x7f\x7fx\x7f"},
             {"crlf and deletes across it", "#tea,\r\nmore\x7f\x7f\x7f\x7f\x7f\x7f\x7f more"},
             {"long word without spaces", "#" + QByteArray(130, 'w') + QByteArray(70, '\x7f') + "x"},
-            {"acks and zeros among the letters",
-             QByteArray("#te\x06\x06" "a, p") + '\0' + "le\x06" + '\0' + "as\x7f" "se"},
-            {"scrolling while words wrap", QByteArray("#tea, pleaze\x7f\x7f\x7fse.\r\n").repeated(9) +
-                                               "#tea, pleaze\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f"},
+            {"acks and zeros among the letters", QByteArray("#te\x06\x06"
+                                                            "a, p") +
+                                                     '\0' + "le\x06" + '\0' +
+                                                     "as\x7f"
+                                                     "se"},
+            {"scrolling while words wrap",
+             QByteArray("#tea, pleaze\x7f\x7f\x7fse.\r\n").repeated(9) +
+                 "#tea, pleaze\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f"},
             {"lone cr and lf", "#ab\rcd\n\ref\x7f\x7f\x7f\x7f\x7f"},
         };
         for (const auto& s : streams)
@@ -147,12 +151,17 @@ private slots:
         QTest::addColumn<int>("staleLine");
         QTest::addColumn<int>("lines");
         // Five columns throughout.
-        QTest::newRow("append on the last line") << QByteArray("ab\r\ncd") << QByteArray("ab\r\ncde") << 1 << 2;
-        QTest::newRow("word leaves the full line") << QByteArray("aaa b") << QByteArray("aaa bb") << 0 << 2;
-        QTest::newRow("delete pulls the word back") << QByteArray("aaa bb") << QByteArray("aaa b") << 0 << 1;
+        QTest::newRow("append on the last line")
+            << QByteArray("ab\r\ncd") << QByteArray("ab\r\ncde") << 1 << 2;
+        QTest::newRow("word leaves the full line")
+            << QByteArray("aaa b") << QByteArray("aaa bb") << 0 << 2;
+        QTest::newRow("delete pulls the word back")
+            << QByteArray("aaa bb") << QByteArray("aaa b") << 0 << 1;
         QTest::newRow("long word is cut") << QByteArray("aaaaa") << QByteArray("aaaaab") << 1 << 2;
-        QTest::newRow("delete of a line break") << QByteArray("ab\r\n") << QByteArray("ab\r") << 0 << 2;
-        QTest::newRow("new line after a break") << QByteArray("x\r\nab") << QByteArray("x\r\nab\n") << 1 << 3;
+        QTest::newRow("delete of a line break")
+            << QByteArray("ab\r\n") << QByteArray("ab\r") << 0 << 2;
+        QTest::newRow("new line after a break")
+            << QByteArray("x\r\nab") << QByteArray("x\r\nab\n") << 1 << 3;
     }
     void lineIndexNamesTheFirstStaleLine() {
         QFETCH(QByteArray, before);

@@ -13,7 +13,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    // The output folder as named from where the tool was started (it works in a scratch folder).
+    const QDir out(QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."))
+                       .absolutePath());
     const QString lang = QCoreApplication::applicationDirPath() + QStringLiteral("/lang.def");
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());

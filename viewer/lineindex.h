@@ -16,9 +16,9 @@ public:
     void rewrap(const QByteArray& text, int columns);
 
     // The text, oldSize bytes long at the last update, changed from offset `from` on (bytes
-    // appended or removed at the end, or both); text is the text as it is now. Returns the first display line whose content may differ
-    // from before: the line that held or holds the change, or an earlier one whose end moved
-    // (a word that wrapped to the next line leaves its old place).
+    // appended or removed at the end, or both); text is the text as it is now. Returns the first
+    // display line whose content may differ from before: the line that held or holds the change, or
+    // an earlier one whose end moved (a word that wrapped to the next line leaves its old place).
     int update(const QByteArray& text, qsizetype from, qsizetype oldSize);
 
     int columns() const { return m_columns; }

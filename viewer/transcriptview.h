@@ -86,10 +86,10 @@ private:
     Transcript m_model;
     LineIndex m_lines;
     struct Batch {
-        bool active = false;        // bytes changed the transcript since the last endReceive
-        qsizetype sizeBefore = 0;   // its size when the batch began
+        bool active = false;         // bytes changed the transcript since the last endReceive
+        qsizetype sizeBefore = 0;    // its size when the batch began
         qsizetype smallestSize = 0;  // the smallest size it reached: the first changed offset
-        bool wantsEnd = false;      // an append or a deletion: the end comes into view
+        bool wantsEnd = false;       // an append or a deletion: the end comes into view
     } m_batch;
     bool m_readOnly = false;
     int m_cellWidth = 1;
