@@ -78,8 +78,14 @@ TForm1::TForm1(QWidget* parent)
             .arg(S(D::kTabWidth)));
     for (int i = 0; i < 26; ++i) TabControl1->addTab(QString(QChar('A' + i)));
     TabControl1->setAccessibleName(QStringLiteral("Letter"));
-    connect(TabControl1, &QTabBar::currentChanged, this,
-            [this](int) { guarded([this] { TabControl1Change(); }); });
+    // The tab bar reports a change once the selection has moved; the changing step still
+    // commits into the letter the fields show until the refill.
+    connect(TabControl1, &QTabBar::currentChanged, this, [this](int) {
+        guarded([this] {
+            TabControl1Changing();
+            TabControl1Change();
+        });
+    });
 
     QWidget* panel3 = panel(panel1, R(D::kPanel3), QColor(D::kPanelColour));
     for (int k = 0; k < 10; ++k) {
@@ -214,9 +220,10 @@ void TForm1::FormActivate() {
     for (EntryEdit* e : edits) e->setProgramText(e->text());
 }
 
+void TForm1::TabControl1Changing() { commitAll(); }
+
 void TForm1::TabControl1Change() {
     const int L = currentLetter();
-    if (L != m_shownLetter) commitAll();  // the changing event: into the letter still shown
     m_shownLetter = L;
     for (int k = 0; k < 10; ++k) {
         labels[k]->setText(QString::fromLatin1(entryKey(L * 10 + k)));

@@ -74,7 +74,8 @@ public:
     // Handlers
     void FormCreate();
     void FormActivate();
-    void TabControl1Change();  // refill
+    void TabControl1Changing();  // commit of the ten fields into the letter they show
+    void TabControl1Change();    // refill
     void EditExit(int k);      // commit of field k
     void commitAll();
     void LoadCharacterMap2Click();
