@@ -76,7 +76,7 @@ public:
     void FormActivate();
     void TabControl1Changing();  // commit of the ten fields into the letter they show
     void TabControl1Change();    // refill
-    void EditExit(int k);      // commit of field k
+    void EditExit(int k);        // commit of field k
     void commitAll();
     void LoadCharacterMap2Click();
     void SaveCharacterMap1Click();
