@@ -45,11 +45,11 @@ int main(int argc, char** argv) {
         form.show();
         connectTo(form, port);
         for (int slot = 0; slot < 260; ++slot)
-            form.Memo1.put(slot, QByteArray(20, char('A' + slot % 26)));
+            form.table().lines().put(slot, QByteArray(20, char('A' + slot % 26)));
         const int runs = 5;
         double best = 1e9, total = 0;
         for (int i = 0; i < runs; ++i) {
-            form.startPacketFlag = 1;  // 262 packets, 261 of them awaited
+            form.table().needStartPacket();  // 262 packets, 261 of them awaited
             QElapsedTimer t;
             t.start();
             form.downLoadClick();
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         Form form;
         form.show();
         connectTo(form, port);
-        form.Memo1.put(0, "HELLO");
+        form.table().lines().put(0, "HELLO");
         const double c0 = cpuSeconds();
         QElapsedTimer t;
         t.start();

@@ -24,10 +24,6 @@
 
 namespace talvix::editor {
 
-QByteArray entryKey(int slot) {
-    return QByteArray(1, char('A' + slot / 10)) + char('0' + slot % 10);
-}
-
 namespace {
 QWidget* panel(QWidget* parent, const QRect& r, QColor colour) {
     auto* w = new QWidget(parent);
@@ -41,11 +37,7 @@ QWidget* panel(QWidget* parent, const QRect& r, QColor colour) {
 const QString kDivider = QStringLiteral("   -------------------------");
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent),
-      Memo1(QByteArray("\r\n").repeated(kSlots)),
-      lastFile(QByteArray("\r\n")),
-      originalStrings(QByteArray("\r\n")) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), lastFile(QByteArray("\r\n")) {
     namespace D = design;
     auto S = [](int v) { return scaled(v, D::kDpi); };
     auto R = [&S](const QRect& r) {
@@ -139,7 +131,7 @@ TForm1::TForm1(QWidget* parent)
     on(About1, &TForm1::About1Click);
 
     ComPort1 = new ComPort(ComPort::Handshake::None, this);
-    download = new Download(*ComPort1, this);
+    m_download = new Download(*ComPort1, this);
     connect(ComPort1, &ComPort::linkLost, this,
             [this](const QString& why) { guarded([this, why] { linkLost(why); }); });
     CustomOpenDialog1 = new TCustomOpenDialog(this);
@@ -174,8 +166,7 @@ int TForm1::currentLetter() const { return TabControl1->currentIndex(); }
 void TForm1::FormCreate() {
     // The dialogs start in the working folder (an empty InitialDir means just that).
     lastFile.loadFromFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
-    startPacketFlag = 1;
-    fileOpenedFlag = 0;
+    Memo1.needStartPacket();  // not when the settings could not be read
 }
 
 void TForm1::showEvent(QShowEvent* e) {
@@ -225,19 +216,16 @@ void TForm1::TabControl1Changing() { commitAll(); }
 void TForm1::TabControl1Change() {
     const int L = currentLetter();
     m_shownLetter = L;
+    const QList<QByteArray> entries = Memo1.letter(L);
     for (int k = 0; k < 10; ++k) {
         labels[k]->setText(QString::fromLatin1(entryKey(L * 10 + k)));
-        edits[k]->setProgramText(fromCp1252(Memo1.get(L * 10 + k)));  // clears the mark
+        edits[k]->setProgramText(fromCp1252(entries[k]));  // clears the mark
     }
 }
 
 void TForm1::EditExit(int k) {
     EntryEdit* e = edits[k];
-    if (!e->changedByUser()) return;
-    const int slot = m_shownLetter * 10 + k;
-    // A short table grows to take the entry rather than losing it.
-    Memo1.padTo(slot + 1);
-    Memo1.put(slot, toCp1252(e->text()));
+    if (e->changedByUser()) Memo1.commit(m_shownLetter, k, toCp1252(e->text()));
 }
 
 void TForm1::commitAll() {
@@ -247,9 +235,7 @@ void TForm1::commitAll() {
 void TForm1::LoadCharacterMap2Click() {
     if (!CustomOpenDialog1->Execute()) return;
     const QString name = CustomOpenDialog1->FileName;
-    Memo1.setText(readVocabularyFile(name));
-    startPacketFlag = 1;
-    fileOpenedFlag = 1;
+    Memo1.open(readVocabularyFile(name));
     lastFile.put(0, QFile::encodeName(name));
     TabControl1Change();
 }
@@ -259,10 +245,12 @@ void TForm1::SaveCharacterMap1Click() {
     if (!CustomSaveDialog1->Execute()) return;
     const QString name = CustomSaveDialog1->FileName;
     lastFile.put(0, QFile::encodeName(name));
-    Memo1.saveToFile(name);
+    Memo1.lines().saveToFile(name);
 }
 
-bool TForm1::tableGoesToLastFile() const { return !lastFile.get(0).isEmpty() && fileOpenedFlag; }
+bool TForm1::tableGoesToLastFile() const {
+    return !lastFile.get(0).isEmpty() && Memo1.openedFromFile();
+}
 
 QString TForm1::tableTarget() const {
     return tableGoesToLastFile() ? QFile::decodeName(lastFile.get(0)) : QStringLiteral("temp.tvx");
@@ -270,7 +258,8 @@ QString TForm1::tableTarget() const {
 
 void TForm1::writeTable() {
     // The last file is used exactly as named; the scratch file is one of our own bare names.
-    Memo1.saveToFile(tableTarget(), tableGoesToLastFile() ? Lookup::Exact : Lookup::OwnFile);
+    Memo1.lines().saveToFile(tableTarget(),
+                             tableGoesToLastFile() ? Lookup::Exact : Lookup::OwnFile);
 }
 
 void TForm1::Exit1Click() {
@@ -316,7 +305,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
     if (ok) {
         e->accept();
         // A download still waiting for the device ends here.
-        download->cancel();
+        m_download->cancel();
     } else {
         e->ignore();
     }
@@ -327,29 +316,28 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
-bool TForm1::downloading() const { return download->running(); }
+bool TForm1::downloading() const { return m_download->running(); }
 
 void TForm1::downLoadClick() {
     // A click while a download runs is ignored: downloads never nest.
-    if (download->running()) return;
+    if (m_download->running()) return;
     commitAll();
     if (!ComPort1->connected()) {
         showMessage(this, langText(Memo2, 24));
         return;
     }
-    const bool startPacket = startPacketFlag == 1;
-    startPacketFlag = 0;
+    const bool startPacket = Memo1.takeStartPacket();
     Download::Outcome outcome;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        outcome = download->run(Memo1, originalStrings, startPacket);
+        outcome = m_download->run(Memo1.lines(), Memo1.originalStrings(), startPacket);
     }
     switch (outcome) {
         case Download::Outcome::LinkLost:
             showError(QStringLiteral("The connection to the device was lost during the download "
                                      "(%1). Download again once the device is connected")
-                          .arg(download->lostReason()));
+                          .arg(m_download->lostReason()));
             break;
         case Download::Outcome::NoAnswer:
             showMessage(this, langText(Memo2, 25));
@@ -361,7 +349,7 @@ void TForm1::downLoadClick() {
 }
 
 void TForm1::linkLost(const QString& reason) {
-    if (download->linkLost(reason)) return;  // the download reports it
+    if (m_download->linkLost(reason)) return;  // the download reports it
     showError(QStringLiteral("The connection to the device was lost (%1). Choose Connect to "
                              "connect again")
                   .arg(reason));
@@ -391,7 +379,7 @@ void TForm1::PrintCurrent1Click() {
 
 void TForm1::PrintAll1Click() {
     commitAll();
-    RichEdit1 = printAllDocument(Memo1);
+    RichEdit1 = printAllDocument(Memo1.lines());
     print(RichEdit1);
 }
 

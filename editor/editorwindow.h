@@ -9,7 +9,7 @@
 #include "connectbox.h"
 #include "linelist.h"
 #include "printdoc.h"
-#include "protocol.h"
+#include "vocabtable.h"
 
 class QAction;
 class QLabel;
@@ -30,26 +30,22 @@ namespace editor {
 class Download;
 class EntryEdit;
 
-// Entry key of a slot: "A0" .. "Z9".
-QByteArray entryKey(int slot);
-
 class TForm1 : public QMainWindow, public ConnectHost {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    LineList Memo1;            // the vocabulary table, one entry per line in slot order
-    LineList Memo2;            // language table
-    LineList lastFile;         // settings: line 0 last vocabulary file, line 1 port name
-    LineList originalStrings;  // consulted by the download; nothing fills it
-
-    int startPacketFlag = 0;
-    int fileOpenedFlag = 0;
-
-    int downLoadHover = 0;
-    Download* download;  // runs the downloads over ComPort1
+    // The table being edited, with its rules.
+    VocabTable& table() { return Memo1; }
+    const VocabTable& table() const { return Memo1; }
+    // Runs the downloads over ComPort1.
+    Download& download() { return *m_download; }
     bool downloading() const;
+    // Whether the download picture shows its highlighted state.
+    bool downLoadHighlighted() const { return downLoadHover == 1; }
+    // The document last printed.
+    const PrintDocument& printedDocument() const { return RichEdit1; }
 
     QTabBar* TabControl1;
     std::array<QLabel*, 10> labels{};
@@ -93,7 +89,6 @@ public:
     // Printing
     void PrintCurrent1Click();
     void PrintAll1Click();
-    PrintDocument RichEdit1;  // the document last printed
     // Where print jobs go: the system's default printer unless set (tests print to PDF).
     std::function<void(QPrinter&)> printerSetup;
 
@@ -109,6 +104,13 @@ private:
     QString tableTarget() const;
     void writeTable();
     void print(const PrintDocument& doc);
+
+    VocabTable Memo1;   // the table, kept apart from the ten fields that show one letter of it
+    LineList Memo2;     // language table
+    LineList lastFile;  // settings: line 0 last vocabulary file, line 1 port name
+    Download* m_download = nullptr;
+    int downLoadHover = 0;
+    PrintDocument RichEdit1;
 
     QWidget* m_client = nullptr;
     int m_shownLetter = 0;  // the letter whose entries the fields show

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     form.show();
     const int entries = argc > 1 ? std::atoi(argv[1]) : 260;
     for (int slot = 0; slot < entries && slot < 260; ++slot)
-        form.Memo1.put(slot, "PHRASE " + QByteArray::number(slot));
+        form.table().lines().put(slot, "PHRASE " + QByteArray::number(slot));
     form.PrintAll1Click();
     std::printf("%s\n", qPrintable(form.windowTitle()));
     return failures == 0 ? 0 : 1;

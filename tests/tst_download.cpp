@@ -46,7 +46,7 @@ struct Rig {
             form->ConnectBox->Image1Click();
         }
     }
-    QString line(int n) const { return langText(form->Memo2, n); }
+    QString line(int n) const { return langText(form->languageList(), n); }
     void type(int field, const QString& text) {
         form->edits[field]->setFocus();
         QTest::keyClicks(form->edits[field], text);
@@ -76,7 +76,7 @@ private slots:
                                  kEnd;
         QTRY_COMPARE(r.dev.receivedBytes(), first);
         QVERIFY(r.boxes.messages.isEmpty() && r.boxes.errors.isEmpty());
-        QCOMPARE(r.form->startPacketFlag, 0);
+        QCOMPARE(r.form->table().startPacketDue(), false);
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(r.dev.table()[0], QByteArray("HI"));
         // No start packet the second time.
@@ -91,9 +91,9 @@ private slots:
     void slotsInOrderWithSubstitution() {
         Rig r;
         r.echo();
-        r.form->Memo1.put(259, "LAST");
-        r.form->Memo1.put(10, "B \xD8");
-        r.form->Memo1.put(9, QByteArray(30, 'L'));
+        r.form->table().lines().put(259, "LAST");
+        r.form->table().lines().put(10, "B \xD8");
+        r.form->table().lines().put(9, QByteArray(30, 'L'));
         r.form->downLoadClick();
         const QByteArray expected = kStart +
                                     QByteArray(
@@ -134,8 +134,8 @@ private slots:
         SimDevice::EchoOptions o;
         o.answerFirst = 0;
         r.echo(o);
-        r.form->Memo1.put(0, "HI");
-        r.form->Memo1.put(1, "THERE");
+        r.form->table().lines().put(0, "HI");
+        r.form->table().lines().put(1, "THERE");
         QStringList messagesDuringWait;
         QTimer::singleShot(800, [&] { messagesDuringWait = r.boxes.messages; });
         QElapsedTimer t;
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(r.dev.receivedBytes(), kStart);  // nothing after a start packet that timed out
         QCOMPARE(r.boxes.messages, QStringList{r.line(25)});
         QVERIFY(!QGuiApplication::overrideCursor());
-        QCOMPARE(r.form->startPacketFlag, 0);
+        QCOMPARE(r.form->table().startPacketDue(), false);
         // A later download: the first entry times out, the end packet still goes, unawaited.
         r.boxes.clear();
         t.start();
@@ -181,7 +181,7 @@ private slots:
         r.echo(o);
         r.dev.send("noise while idle");
         QTest::qWait(50);
-        for (int slot : {0, 5, 17}) r.form->Memo1.put(slot, "E" + QByteArray::number(slot));
+        for (int slot : {0, 5, 17}) r.form->table().lines().put(slot, "E" + QByteArray::number(slot));
         r.form->downLoadClick();
         QTRY_COMPARE(r.dev.packets().size(), 5);
         QVERIFY(r.boxes.messages.isEmpty());
@@ -193,8 +193,8 @@ private slots:
         SimDevice::EchoOptions o;
         o.corruptPacket = 2;  // the echo of A0
         r.echo(o);
-        r.form->Memo1.put(0, "ONE");
-        r.form->Memo1.put(1, "TWO");
+        r.form->table().lines().put(0, "ONE");
+        r.form->table().lines().put(1, "TWO");
         r.form->downLoadClick();
         QTRY_COMPARE(r.dev.receivedBytes(), kStart +
                                                 QByteArray("\x02"
@@ -205,10 +205,10 @@ private slots:
 
     void portClosed() {
         Rig r(false);
-        r.form->Memo1.put(0, "HI");
+        r.form->table().lines().put(0, "HI");
         r.form->downLoadClick();
         QCOMPARE(r.boxes.messages, QStringList{r.line(24)});
-        QCOMPARE(r.form->startPacketFlag, 1);
+        QCOMPARE(r.form->table().startPacketDue(), true);
         QTest::qWait(50);
         QVERIFY(r.dev.receivedBytes().isEmpty());
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -219,8 +219,8 @@ private slots:
         SimDevice::EchoOptions o;
         o.dropAfterPackets = 2;
         r.echo(o);
-        for (int slot = 0; slot < 5; ++slot) r.form->Memo1.put(slot, "X");
-        const QByteArray before = r.form->Memo1.text();
+        for (int slot = 0; slot < 5; ++slot) r.form->table().lines().put(slot, "X");
+        const QByteArray before = r.form->table().lines().text();
         QElapsedTimer t;
         t.start();
         r.form->downLoadClick();
@@ -228,12 +228,12 @@ private slots:
         QCOMPARE(r.boxes.errors.size(), 1);
         QVERIFY(r.boxes.errors.first().contains("lost during the download"));
         QVERIFY(r.boxes.messages.isEmpty());
-        QVERIFY(!r.form->download->awaitingAck());
-        QVERIFY(!r.form->download->ackTimerActive());
+        QVERIFY(!r.form->download().awaitingAck());
+        QVERIFY(!r.form->download().ackTimerActive());
         QVERIFY(!r.form->downloading());
         QVERIFY(!r.form->ComPort1->connected());
         QVERIFY(!QGuiApplication::overrideCursor());
-        QCOMPARE(r.form->Memo1.text(), before);
+        QCOMPARE(r.form->table().lines().text(), before);
     }
 
     // The window works during a download, and a second click starts nothing.
@@ -242,8 +242,8 @@ private slots:
         SimDevice::EchoOptions o;
         o.delayMs = 150;
         r.echo(o);
-        r.form->Memo1.put(0, "A");
-        r.form->Memo1.put(1, "B");
+        r.form->table().lines().put(0, "A");
+        r.form->table().lines().put(1, "B");
         int ticks = 0;
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
@@ -305,9 +305,9 @@ private slots:
     void hoverPictures() {
         Rig r(false);
         r.form->downLoadMouseMove();
-        QCOMPARE(r.form->downLoadHover, 1);
+        QCOMPARE(r.form->downLoadHighlighted(), true);
         r.form->FormMouseMove();
-        QCOMPARE(r.form->downLoadHover, 0);
+        QCOMPARE(r.form->downLoadHighlighted(), false);
         QVERIFY(r.boxes.errors.isEmpty());
     }
 };

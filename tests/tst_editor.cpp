@@ -89,12 +89,12 @@ private slots:
             QCOMPARE(f->edits[k]->text(), QString());
             QVERIFY(f->edits[k]->upperCase());
         }
-        QCOMPARE(f->Memo1.text(), kFresh);
+        QCOMPARE(f->table().lines().text(), kFresh);
         QCOMPARE(f->windowTitle(), kTitlePrefix + QStringLiteral("Vocabulary"));
         QCOMPARE(f->PrintAll1->text(), QStringLiteral("Print All"));
         QCOMPARE(f->ConnectBox->Label1->text(), QStringLiteral("COM Port"));
-        QCOMPARE(f->startPacketFlag, 1);
-        QCOMPARE(f->fileOpenedFlag, 0);
+        QCOMPARE(f->table().startPacketDue(), true);
+        QCOMPARE(f->table().openedFromFile(), false);
     }
 
     void typingAndTabs() {
@@ -106,7 +106,7 @@ private slots:
         typeInto(*f, 3, QStringLiteral("tea ø"));
         QCOMPARE(f->edits[3]->text(), QStringLiteral("TEA Ø"));
         f->TabControl1->setCurrentIndex(3);  // D
-        QCOMPARE(f->Memo1.get(23), QByteArray("TEA \xD8"));
+        QCOMPARE(f->table().lines().get(23), QByteArray("TEA \xD8"));
         QCOMPARE(f->labels[0]->text(), QStringLiteral("D0"));
         QCOMPARE(f->edits[3]->text(), QString());
         f->TabControl1->setCurrentIndex(2);
@@ -120,7 +120,7 @@ private slots:
         f->edits[3]->selectAll();
         QTest::keyClick(f->edits[3], Qt::Key_Delete);
         f->commitAll();
-        QCOMPARE(f->Memo1.get(23), QByteArray());
+        QCOMPARE(f->table().lines().get(23), QByteArray());
     }
 
     void fieldLimits() {
@@ -138,17 +138,17 @@ private slots:
         QCOMPARE(f->edits[1]->text(), QStringLiteral("AB"));
         // Text from the table is shown whole, even past 20 characters, and in capitals, while
         // the table keeps it as it was until the user changes the field.
-        f->Memo1.setText(QByteArray(30, 'x') + "\r\nlower case");
+        f->table().lines().setText(QByteArray(30, 'x') + "\r\nlower case");
         f->TabControl1Change();
         QCOMPARE(f->edits[0]->text(), QString(30, QLatin1Char('X')));
         QCOMPARE(f->edits[1]->text(), QStringLiteral("LOWER CASE"));
         f->commitAll();
-        QCOMPARE(f->Memo1.get(1), QByteArray("lower case"));
+        QCOMPARE(f->table().lines().get(1), QByteArray("lower case"));
         f->edits[1]->setFocus();
         f->edits[1]->end(false);
         QTest::keyClicks(f->edits[1], "s");
         f->commitAll();
-        QCOMPARE(f->Memo1.get(1), QByteArray("LOWER CASES"));
+        QCOMPARE(f->table().lines().get(1), QByteArray("LOWER CASES"));
     }
 
     // A paste keeps what fits, as a length-limited field does; undo and redo work after
@@ -159,7 +159,7 @@ private slots:
         normalFiles();
         auto f = started();
         auto* e = f->edits[2];
-        f->Memo1.put(2, "tea");
+        f->table().lines().put(2, "tea");
         f->TabControl1Change();
         e->setFocus();
         e->end(false);
@@ -183,7 +183,7 @@ private slots:
         QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(e->text(), QStringLiteral("COFFEE"));
         f->commitAll();
-        QCOMPARE(f->Memo1.get(2), QByteArray("COFFEE"));
+        QCOMPARE(f->table().lines().get(2), QByteArray("COFFEE"));
     }
 
     // Text typed while lang.def was missing (no capitals yet) is shown in capitals by the
@@ -199,7 +199,7 @@ private slots:
         writeFile("lang.def", talvix::test::deliveredLang());
         f->FormActivate();
         QCOMPARE(f->edits[0]->text(), QStringLiteral("SOUP"));
-        QCOMPARE(f->Memo1.get(0), QByteArray("soup"));
+        QCOMPARE(f->table().lines().get(0), QByteArray("soup"));
         typeInto(*f, 1, QStringLiteral("bread"));
         QCOMPARE(f->edits[1]->text(), QStringLiteral("BREAD"));
     }
@@ -214,7 +214,7 @@ private slots:
         QTimer::singleShot(0, f->AboutBox, [&f] { f->AboutBox->close(); });
         f->About1->trigger();
         QCOMPARE(f->edits[4]->text(), QStringLiteral("HELLO"));
-        QCOMPARE(f->Memo1.get(4), QByteArray("HELLO"));
+        QCOMPARE(f->table().lines().get(4), QByteArray("HELLO"));
     }
 
     void languageTable_data() {
@@ -314,11 +314,11 @@ private slots:
         // A commit past the end of a short table extends it instead of losing the text.
         typeInto(*f, 5, QStringLiteral("six"));
         f->commitAll();
-        QCOMPARE(f->Memo1.get(5), QByteArray("SIX"));
+        QCOMPARE(f->table().lines().get(5), QByteArray("SIX"));
         // Open with Cancel changes nothing.
         answer(f->CustomOpenDialog1, QString());
         f->LoadCharacterMap2->trigger();
-        QCOMPARE(f->Memo1.get(5), QByteArray("SIX"));
+        QCOMPARE(f->table().lines().get(5), QByteArray("SIX"));
         QVERIFY(boxes.errors.isEmpty());
     }
 
@@ -329,10 +329,10 @@ private slots:
         writeFile("v.tvx", "x\r\n");
         auto f = started();
         QCOMPARE(boxes.errors, QStringList{"Cannot open file cfg.def."});
-        QCOMPARE(f->startPacketFlag, 0);
+        QCOMPARE(f->table().startPacketDue(), false);
         answer(f->CustomOpenDialog1, "v.tvx");
         f->LoadCharacterMap2->trigger();
-        QCOMPARE(f->startPacketFlag, 1);
+        QCOMPARE(f->table().startPacketDue(), true);
         QTimer::singleShot(0, f->ConnectBox, [&f] {
             f->ConnectBox->Edit2->setText("COM43");
             f->ConnectBox->close();
@@ -354,9 +354,9 @@ private slots:
         f->LoadCharacterMap2->trigger();
         QCOMPARE(boxes.errors.size(), 1);
         QVERIFY(boxes.errors.first().startsWith("Cannot open file "));
-        QCOMPARE(f->Memo1.get(0), QByteArray("KEEP"));
-        QCOMPARE(f->lastFile.get(0), QByteArray("old.tvx"));
-        QCOMPARE(f->fileOpenedFlag, 0);
+        QCOMPARE(f->table().lines().get(0), QByteArray("KEEP"));
+        QCOMPARE(f->settingsList().get(0), QByteArray("old.tvx"));
+        QCOMPARE(f->table().openedFromFile(), false);
     }
 
     // A name picked in a dialog is used exactly as picked: a file whose name differs only in
@@ -375,7 +375,7 @@ private slots:
         QVERIFY(boxes.errors.isEmpty());
         QCOMPARE(readFile("food.tvx"), food);
         QVERIFY(readFile("FOOD.tvx").startsWith("SOUP\r\n"));
-        QCOMPARE(QFileInfo(QFile::decodeName(f->lastFile.get(0))).fileName(),
+        QCOMPARE(QFileInfo(QFile::decodeName(f->settingsList().get(0))).fileName(),
                  QStringLiteral("FOOD.tvx"));
 
         answer(f->CustomOpenDialog1, "DRINK.TVX");
@@ -383,8 +383,8 @@ private slots:
         const QString picked = f->CustomOpenDialog1->FileName;
         QVERIFY(picked.endsWith("DRINK.TVX"));
         QCOMPARE(boxes.errors, QStringList{QStringLiteral("Cannot open file %1.").arg(picked)});
-        QCOMPARE(f->Memo1.get(0), QByteArray("SOUP"));
-        QCOMPARE(f->fileOpenedFlag, 0);
+        QCOMPARE(f->table().lines().get(0), QByteArray("SOUP"));
+        QCOMPARE(f->table().openedFromFile(), false);
 
         // After an Open of FOOD.tvx, every close writes into FOOD.tvx and never food.tvx.
         answer(f->CustomOpenDialog1, "FOOD.tvx");

@@ -152,17 +152,17 @@ private slots:
         const QByteArray before = digest("bad.tvx");
         Editor f;
         f.show();
-        f.Memo1.put(0, "MINE");
+        f.table().lines().put(0, "MINE");
         talvix::test::answerFileDialog(f.CustomOpenDialog1, "bad.tvx");
         f.LoadCharacterMap2->trigger();
         if (error.isEmpty()) {
             QVERIFY(boxes.errors.isEmpty());
-            QCOMPARE(f.fileOpenedFlag, 1);
+            QCOMPARE(f.table().openedFromFile(), true);
         } else {
             QCOMPARE(boxes.errors, QStringList{error.arg(f.CustomOpenDialog1->FileName)});
-            QCOMPARE(f.Memo1.get(0), QByteArray("MINE"));
-            QCOMPARE(f.fileOpenedFlag, 0);
-            QCOMPARE(f.lastFile.get(0), QByteArray());
+            QCOMPARE(f.table().lines().get(0), QByteArray("MINE"));
+            QCOMPARE(f.table().openedFromFile(), false);
+            QCOMPARE(f.settingsList().get(0), QByteArray());
         }
         QVERIFY(f.close());
         if (!error.isEmpty()) QCOMPARE(digest("bad.tvx"), before);

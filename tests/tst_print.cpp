@@ -121,7 +121,7 @@ private slots:
         QVERIFY(pdfInfo(e.pdf, "Page size").contains("portrait") ||
                 pdfInfo(e.pdf, "Page size").split(' ').value(0).toDouble() <
                     pdfInfo(e.pdf, "Page size").split(' ').value(2).toDouble());
-        QCOMPARE(e.form->Memo1.get(27), QByteArray());  // printing committed nothing
+        QCOMPARE(e.form->table().lines().get(27), QByteArray());  // printing committed nothing
     }
 
     void printAll_data() {
@@ -137,13 +137,13 @@ private slots:
         QFETCH(QList<int>, filled);
         QFETCH(bool, severalPages);
         Editor e;
-        for (int s : filled) e.form->Memo1.put(s, "ENTRY " + QByteArray::number(s));
+        for (int s : filled) e.form->table().lines().put(s, "ENTRY " + QByteArray::number(s));
         e.form->PrintAll1->trigger();
         QVERIFY(e.boxes.errors.isEmpty());
         QStringList got = pdfLines(e.pdf);
         for (QString& l : got) l = l.simplified();
         QStringList expected;
-        for (const QString& l : printed(e.form->RichEdit1)) expected << l.simplified();
+        for (const QString& l : printed(e.form->printedDocument())) expected << l.simplified();
         QCOMPARE(got, expected);  // nothing else: no page numbers, headers or footers
         QCOMPARE(got.size(), 1 + filled.size());
         const int pages = pdfInfo(e.pdf, "Pages").toInt();
@@ -155,7 +155,7 @@ private slots:
         e.form->edits[0]->setFocus();
         QTest::keyClicks(e.form->edits[0], "hello");
         e.form->PrintAll1->trigger();
-        QCOMPARE(e.form->Memo1.get(0), QByteArray("HELLO"));
+        QCOMPARE(e.form->table().lines().get(0), QByteArray("HELLO"));
         QVERIFY(pdfLines(e.pdf).join('|').contains("A0 HELLO"));
     }
 
@@ -164,7 +164,7 @@ private slots:
     void noPrinter() {
         Editor e;
         e.form->printerSetup = nullptr;
-        e.form->Memo1.put(0, "KEEP");
+        e.form->table().lines().put(0, "KEEP");
         qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
         qputenv("PRINTER", "talvix-no-such-printer");
         e.form->PrintCurrent1->trigger();
@@ -172,19 +172,19 @@ private slots:
         qunsetenv("PRINTER");
         QCOMPARE(e.boxes.errors.size(), 1);
         QVERIFY2(e.boxes.errors.first().contains("printer"), qPrintable(e.boxes.errors.first()));
-        QCOMPARE(e.form->Memo1.get(0), QByteArray("KEEP"));
+        QCOMPARE(e.form->table().lines().get(0), QByteArray("KEEP"));
     }
 
     void printingFails() {
         Editor e;
-        e.form->Memo1.put(0, "KEEP");
+        e.form->table().lines().put(0, "KEEP");
         e.form->printerSetup = [](QPrinter& p) {
             p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName("/nonexistent-folder/out.pdf");
         };
         e.form->PrintAll1->trigger();
         QCOMPARE(e.boxes.errors, QStringList{"Printing on /nonexistent-folder/out.pdf failed."});
-        QCOMPARE(e.form->Memo1.get(0), QByteArray("KEEP"));
+        QCOMPARE(e.form->table().lines().get(0), QByteArray("KEEP"));
     }
 };
 
