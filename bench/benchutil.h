@@ -15,6 +15,13 @@
 
 namespace talvix::bench {
 
+// CPU seconds in user space used by this process so far.
+inline double userSeconds() {
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6;
+}
+
 // CPU seconds (user and system) used by this process so far.
 inline double cpuSeconds() {
     struct rusage u;

@@ -1,7 +1,10 @@
 // The receive rules and the transcript view's wrap, without a port.
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "fonts.h"
+#include "glyphrow.h"
 #include "lineindex.h"
 #include "transcript.h"
 #include "transcriptview.h"
@@ -116,6 +119,7 @@ private slots:
              QByteArray("#tea, pleaze\x7f\x7f\x7fse.\r\n").repeated(9) +
                  "#tea, pleaze\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f"},
             {"lone cr and lf", "#ab\rcd\n\ref\x7f\x7f\x7f\x7f\x7f"},
+            {"accents and signs", "#\x80 caf\xe9 \xdf\xf8\x7f\x7f \x85\x99\xa9"},
         };
         for (const auto& s : streams)
             for (int size : {1, 4, 1000})
@@ -141,6 +145,50 @@ private slots:
             QVERIFY2(mismatch.isEmpty(),
                      qPrintable(QStringLiteral("after %1 bytes: ").arg(at + eventSize) + mismatch));
         }
+    }
+
+    // Bytes drawn glyph by glyph look exactly as the same text laid out and drawn.
+    void glyphsMatchLaidOutText_data() {
+        QTest::addColumn<int>("pixelSize");
+        for (int px : {20, 46, 58}) QTest::addRow("%d px", px) << px;
+    }
+    void glyphsMatchLaidOutText() {
+        QFETCH(int, pixelSize);
+        QFont f = talvix::designFont(QStringLiteral("Courier New"), pixelSize);
+        GlyphRow glyphs;
+        glyphs.setFont(f);
+        const QFontMetrics fm(f);
+        int drawn = 0;
+        // Sixteen rows of all bytes, then words where a face might join letters.
+        for (int row = 0; row < 17; ++row) {
+            QByteArray bytes;
+            for (int b = row * 16; b < row * 16 + 16 && row < 16; ++b) {
+                const char c = char(b);
+                if (glyphs.canDraw(&c, &c + 1)) bytes.append(c);
+            }
+            if (row == 16) bytes = "office, fjord; ff fi fl ffi -> <= != www";
+            if (bytes.isEmpty()) continue;
+            drawn += int(bytes.size());
+            QString text;
+            for (char c : bytes) text += GlyphRow::displayChar(uchar(c));
+            QImage asText(int(glyphs.advance() * (bytes.size() + 2)), fm.height() * 2, QImage::Format_RGB32);
+            QImage asGlyphs = asText;
+            asText.fill(Qt::white);
+            asGlyphs.fill(Qt::white);
+            {
+                QPainter p(&asText);
+                p.setFont(f);
+                p.drawText(2, fm.ascent(), text);
+            }
+            {
+                QPainter p(&asGlyphs);
+                glyphs.draw(p, QPointF(2, fm.ascent()), bytes.constData(), 0, int(bytes.size()));
+            }
+            QVERIFY2(
+                asText == asGlyphs,
+                qPrintable(QStringLiteral("bytes %1").arg(QString::fromLatin1(bytes.toHex(' ')))));
+        }
+        QVERIFY2(drawn >= 200, "the design face should hold most of Windows-1252");
     }
 
     // The line index on its own: after a change it names the first line whose content may

@@ -15,13 +15,6 @@
 namespace talvix {
 namespace {
 
-// Character shown for a byte of the transcript (line breaks are not drawn).
-QChar displayChar(unsigned char b) {
-    if (b == '\t') return QLatin1Char(' ');
-    if (b < 0x20) return QChar(0x25A1);  // a box, as a text box shows a control character
-    return cp1252ToChar(b);
-}
-
 bool isBreak(char c) { return c == '\r' || c == '\n'; }
 
 // What a screen reader sees: a read-only multi-line text with the accessible text interface.
@@ -130,8 +123,14 @@ Transcript::Effect TranscriptView::receive(unsigned char byte) {
 
 void TranscriptView::endReceive() {
     if (m_batch.active) {
-        const int stale = m_lines.update(m_model.bytes(), m_batch.smallestSize, m_batch.sizeBefore);
-        m_firstStaleLine = m_firstStaleLine < 0 ? stale : std::min(m_firstStaleLine, stale);
+        const qsizetype from = m_batch.smallestSize;
+        const int linesBefore = m_lines.lineCount();
+        const int lineBefore = m_lines.lineOfOffset(from);
+        const qsizetype lineStartBefore = m_lines.lineStart(lineBefore);
+        const int stale = m_lines.update(m_model.bytes(), from, m_batch.sizeBefore);
+        markStale(stale, std::max(linesBefore, m_lines.lineCount()) - 1,
+                  stale == lineBefore && m_lines.lineStart(stale) == lineStartBefore &&
+                      m_lines.lineOfOffset(from) == stale);
         notifyAccessibility(m_batch.sizeBefore, m_batch.smallestSize);
         m_batch.active = false;
     }
@@ -141,6 +140,33 @@ void TranscriptView::endReceive() {
     m_batch.wantsEnd = false;
     m_followEnd = true;
     scheduleRepaint();
+}
+
+void TranscriptView::markStale(int firstLine, int lastLine, bool sameLineStart) {
+    // Content coordinates: y from the top of line 0; the frame moves them to the viewport.
+    const int width = viewport()->width();
+    const int top = firstLine * m_lineHeight;
+    int left = 0;
+    int right = width;
+    if (sameLineStart) {
+        // The bytes before the change kept their place on that line: the pixels left of it
+        // stay. A glyph may reach a little beyond its cell, so one cell more on either side.
+        const char* b = m_model.bytes().constData();
+        const qsizetype start = m_lines.lineStart(firstLine);
+        const qsizetype from = m_batch.smallestSize;
+        const qsizetype end = m_model.size();
+        const qreal cell = m_glyphs.advance();
+        if (m_glyphs.canDraw(b + start, b + from))
+            left = std::max(0, int(2 + (from - start - 1) * cell));
+        // An append on the last line ends at the new text; after a deletion the old text may
+        // have reached further.
+        if (firstLine == lastLine && m_batch.sizeBefore == from &&
+            m_glyphs.canDraw(b + start, b + end))
+            right = std::min(width, int(2 + (end - start + 1) * cell) + 1);
+    }
+    m_staleRegion += QRect(left, top, right - left, m_lineHeight);
+    if (lastLine > firstLine)
+        m_staleRegion += QRect(0, top + m_lineHeight, width, (lastLine - firstLine) * m_lineHeight);
 }
 
 void TranscriptView::scheduleRepaint() {
@@ -175,18 +201,15 @@ void TranscriptView::repaintChanged() {
             m_topLineOnScreen = first;
         }
     }
-    // Of what is on screen, only the lines from the first changed one down need painting:
-    // usually the last line alone.
+    // Of what is on screen, only what changed needs painting: usually the last few glyphs.
     if (m_topLineOnScreen == first) {
-        if (m_firstStaleLine >= 0) {
-            const int row = std::max(0, m_firstStaleLine - first);
-            viewport()->update(QRect(0, row * m_lineHeight, viewport()->width(),
-                                     viewport()->height() - row * m_lineHeight));
-        }
+        if (!m_staleRegion.isEmpty())
+            viewport()->update(m_staleRegion.translated(0, -first * m_lineHeight) &
+                               viewport()->rect());
     } else {
         viewport()->update();
     }
-    m_firstStaleLine = -1;
+    m_staleRegion = QRegion();
 }
 
 void TranscriptView::scrollContentsBy(int, int) {
@@ -222,6 +245,7 @@ void TranscriptView::notifyAccessibility(qsizetype oldSize, qsizetype minSize) {
 
 void TranscriptView::updateMetrics() {
     const QFontMetrics fm(font());
+    m_glyphs.setFont(font());
     m_cellWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
     m_lineHeight = std::max(1, fm.lineSpacing());
     m_ascent = fm.ascent();
@@ -294,19 +318,30 @@ void TranscriptView::paintEvent(QPaintEvent* e) {
     const int first = firstVisibleLine();
     const int last =
         std::min(visualLineCount(), first + (e->rect().bottom() + 1) / m_lineHeight + 1);
+    const QRect dirty = e->rect();
+    const qreal cell = m_glyphs.advance();
     QString line;
-    for (int i = first + e->rect().top() / m_lineHeight; i < last; ++i) {
+    for (int i = first + dirty.top() / m_lineHeight; i < last; ++i) {
         const qsizetype s = m_lines.lineStart(i);
         qsizetype e = m_lines.lineEnd(i, n);
         while (e > s && isBreak(b[e - 1])) --e;
-        line.resize(e - s);
-        for (qsizetype j = s; j < e; ++j) line[j - s] = displayChar(uchar(b[j]));
         // Each line stays within its own row: a glyph that reaches higher or lower (an accent
         // from a fallback face) would otherwise be drawn by a full repaint and not by a repaint
         // of the changed lines, and the screen would depend on how it was painted.
         const int top = (i - first) * m_lineHeight;
         p.setClipRect(QRect(0, top, viewport()->width(), m_lineHeight));
-        p.drawText(2, top + m_ascent, line);
+        if (m_glyphs.canDraw(b.constData() + s, b.constData() + e)) {
+            // Only the cells the repaint touches, and one more on either side for glyphs that
+            // reach into their neighbours.
+            const int len = int(e - s);
+            const int from = std::clamp(int((dirty.left() - 2) / cell) - 1, 0, len);
+            const int to = std::clamp(int((dirty.right() - 1) / cell) + 2, from, len);
+            m_glyphs.draw(p, QPointF(2, top + m_ascent), b.constData() + s, from, to);
+        } else {
+            line.resize(e - s);
+            for (qsizetype j = s; j < e; ++j) line[j - s] = GlyphRow::displayChar(uchar(b[j]));
+            p.drawText(2, top + m_ascent, line);
+        }
     }
     ++m_paintCount;
     m_topLineOnScreen = first;

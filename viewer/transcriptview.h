@@ -5,9 +5,11 @@
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
+#include <QRegion>
 #include <QTimer>
 #include <vector>
 
+#include "glyphrow.h"
 #include "lineindex.h"
 #include "transcript.h"
 
@@ -68,6 +70,7 @@ private:
     int endTop() const;
     void syncScrollBar();
     void notifyAccessibility(qsizetype oldSize, qsizetype minSize);
+    void markStale(int firstLine, int lastLine, bool sameLineStart);
     void scheduleRepaint();
     void repaintChanged();
 
@@ -78,13 +81,16 @@ private:
     //   m_followEnd is set, else from m_topLine. m_followEnd is set by a batch that appended or
     //   deleted and is folded into m_topLine at the next frame.
     // - The pixels on screen show the lines from m_topLineOnScreen on, as they were when last
-    //   painted, except that lines from m_firstStaleLine on may have changed since (-1: none).
-    //   A frame moves the pixels when the top line changed by less than a page and repaints
-    //   from the first stale line down, so the screen always ends up as a full repaint would.
+    //   painted, except within m_staleRegion (in content coordinates: y from the top of line 0),
+    //   which covers every pixel whose line changed since: from the first changed glyph of the
+    //   first stale line to the end of the last line before or after the change. A frame moves
+    //   the pixels when the top line changed by less than a page and repaints the stale region,
+    //   so the screen always ends up as a full repaint would.
     // - The scroll bar trails m_topLine by up to 200 ms; while it is being set from here,
     //   m_settingBar keeps its change from counting as the reader's scroll.
     Transcript m_model;
     LineIndex m_lines;
+    GlyphRow m_glyphs;  // the font's glyph for each byte
     struct Batch {
         bool active = false;         // bytes changed the transcript since the last endReceive
         qsizetype sizeBefore = 0;    // its size when the batch began
@@ -100,7 +106,7 @@ private:
     QElapsedTimer m_sinceLastPaint;
     QTimer m_frameTimer;
     int m_frameMs = 16;
-    int m_firstStaleLine = -1;
+    QRegion m_staleRegion;
     int m_topLineOnScreen = -1;  // -1: nothing painted yet
     bool m_followEnd = false;
     bool m_forceRewrap = false;  // the font changed: wrap again even at the same width
