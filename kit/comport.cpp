@@ -19,7 +19,10 @@ bool ComPort::connected() const { return m_serial.isOpen(); }
 
 void ComPort::setConnected(bool open) {
     if (!open) {
-        if (m_serial.isOpen()) m_serial.close();
+        if (m_serial.isOpen()) {
+            m_serial.close();
+            emit closed();
+        }
         return;
     }
     if (m_serial.isOpen()) return;
@@ -40,6 +43,7 @@ void ComPort::setConnected(bool open) {
     m_serial.setDataTerminalReady(false);
     if (m_handshake == Handshake::None) m_serial.setRequestToSend(false);
     m_serial.clearError();
+    emit opened();
 }
 
 qint64 ComPort::read(char* buffer, qint64 count) {

@@ -40,6 +40,9 @@ signals:
     void rxChar(int count);
     // The link failed while open (device gone, adapter unplugged). The port is already closed.
     void linkLost(const QString& reason);
+    // setConnected() opened the port, or closed an open one.
+    void opened();
+    void closed();
 
 private:
     void onReadyRead();

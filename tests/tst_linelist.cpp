@@ -6,6 +6,7 @@
 #endif
 
 #include "errors.h"
+#include "langlines.h"
 #include "linelist.h"
 #include "testutil.h"
 
@@ -15,6 +16,37 @@ using talvix::test::ScratchDir;
 class TestLineList : public QObject {
     Q_OBJECT
 private slots:
+    // Texts after line 30 of lang.def: a line that is missing or empty shows the built-in text,
+    // and the values go where the marks are, each once, as they stand.
+    void addedTextsAndTheirMarks_data() {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QString>("shown");
+        const QByteArray first31 = QByteArray("x\r\n").repeated(31);
+        QTest::newRow("missing") << first31.left(first31.size() - 2)
+                                 << "Connection to COM4 lost at 10:15. Trying again...";
+        QTest::newRow("empty") << first31 + "\r\n\r\n"
+                               << "Connection to COM4 lost at 10:15. Trying again...";
+        QTest::newRow("own, marks swapped") << first31 + "\r\n\r\n%2 - %1"
+                                            << "10:15 - COM4";
+        QTest::newRow("a mark left out") << first31 + "\r\n\r\nLost %1"
+                                         << "Lost COM4";
+        QTest::newRow("a mark twice, an unknown one") << first31 + "\r\n\r\n%1 %1 %3 100%"
+                                                      << "COM4 %1 %3 100%";
+        QTest::newRow("a value holding a mark") << first31 + "\r\n\r\n%1|%2"
+                                                << "%2x|10:15";
+    }
+    void addedTextsAndTheirMarks() {
+        QFETCH(QByteArray, lang);
+        QFETCH(QString, shown);
+        const LineList l(lang);
+        const QString port =
+            QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("a value holding a mark")
+                ? QStringLiteral("%2x")
+                : QStringLiteral("COM4");
+        QCOMPARE(fillIn(langTextOr(l, langline::StatusLinkLost), {port, QStringLiteral("10:15")}),
+                 shown);
+    }
+
     void split_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QList<QByteArray>>("lines");

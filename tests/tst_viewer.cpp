@@ -7,11 +7,13 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 #include <csignal>
 #include <memory>
@@ -21,9 +23,11 @@
 #include "connectbox.h"
 #include "dialogdriver.h"
 #include "filedialogs.h"
+#include "reconnect.h"
 #include "simdevice/simdevice.h"
 #include "testutil.h"
 #include "transcriptview.h"
+#include "typesize.h"
 #include "ui.h"
 #include "viewerwindow.h"
 
@@ -272,30 +276,234 @@ private slots:
         QVERIFY(boxes.errors.isEmpty());
     }
 
-    // The device vanishes: the port closes at once, the user is told once, the transcript stays,
-    // and Connect works again when the device is back.
-    void deviceVanishes() {
+    // The device goes away and comes back under the name the viewer knows it by: a stable link
+    // (as /dev/serial/by-id/...), removed while the device is away or left pointing at a port
+    // that no longer answers (as a bound /dev/rfcomm0 stays). No box; the status line tells; the
+    // transcript stays and goes on with what the device sends after the return, once.
+    void linkComesBack_data() {
+        QTest::addColumn<bool>("nameStaysWhileAway");
+        QTest::newRow("link removed while away") << false;
+        QTest::newRow("name stays while away") << true;
+    }
+    void linkComesBack() {
+        QFETCH(bool, nameStaysWhileAway);
         ScratchDir dir;
         Boxes boxes;
         deliveredFiles();
         Form form;
-        auto dev = std::make_unique<SimDevice>();
-        QVERIFY(dev->open());
-        connectTo(form, *dev);
-        dev->send("Hello");
+        form.show();
+        SimDevice dev;
+        QVERIFY(dev.open());
+        const QString name = dir.file(QStringLiteral("talvix-link"));
+        dev.setStableLink(name);
+        form.ConnectBox->Edit2->setText(name);
+        form.ConnectBox->Image1Click();
+        QVERIFY(form.ComPort1->connected());
+        QCOMPARE(form.connectionState->text(), QStringLiteral("Connected to %1").arg(name));
+        dev.send("Hello");
         QTRY_COMPARE(form.Memo1->transcript().bytes(), QByteArray("Hello"));
-        dev->dropLink();
-        QTRY_VERIFY(!form.ComPort1->connected());
-        QTest::qWait(200);  // no stream of further reports
-        QCOMPARE(boxes.errors.size(), 1);
-        QVERIFY(boxes.errors.first().contains(QStringLiteral("connection to the device was lost")));
-        QCOMPARE(form.Memo1->transcript().bytes(), QByteArray("Hello"));
 
-        SimDevice again;
-        QVERIFY(again.open());
-        connectTo(form, again);
-        again.send(" again");
-        QTRY_COMPARE(form.Memo1->transcript().bytes(), QByteArray("Hello again"));
+        const QString oldPort = dev.portPath();
+        dev.dropLink();
+        if (nameStaysWhileAway) QVERIFY(QFile::link(oldPort, name));
+        QTRY_VERIFY(!form.ComPort1->connected());
+        QVERIFY(form.reconnector().active());
+        const QString lost = form.connectionState->text();
+        QVERIFY2(lost.startsWith(QStringLiteral("Connection to %1 lost at ").arg(name)),
+                 qPrintable(lost));
+        QVERIFY(lost.endsWith(QStringLiteral("Trying again...")));
+        dev.send(", still here?");  // the device keeps these until the link is back
+        QTest::qWait(1500);         // tries while the device is away fail quietly
+        QVERIFY(!form.ComPort1->connected());
+
+        if (nameStaysWhileAway) QFile::remove(name);
+        QVERIFY(dev.bringBack());
+        QTRY_VERIFY_WITH_TIMEOUT(form.ComPort1->connected(), 3000);
+        QCOMPARE(form.ComPort1->port(), name);
+        QTRY_COMPARE(form.Memo1->transcript().bytes(), QByteArray("Hello, still here?"));
+        dev.send(" Yes.");
+        QTRY_COMPARE(form.Memo1->transcript().bytes(), QByteArray("Hello, still here? Yes."));
+        QCOMPARE(form.connectionState->text(), QStringLiteral("Connected to %1").arg(name));
+        QVERIFY(!form.reconnector().active());
+        QVERIFY(boxes.errors.isEmpty());
+        QVERIFY(boxes.messages.isEmpty());
+    }
+
+    // While the viewer tries the lost name again, the user confirms another one in Connect: the
+    // tries under the old name end, whether the new name opens or not.
+    void connectToAnotherNameEndsTheTries_data() {
+        QTest::addColumn<bool>("otherOpens");
+        QTest::newRow("another device") << true;
+        QTest::newRow("a name that does not open") << false;
+    }
+    void connectToAnotherNameEndsTheTries() {
+        QFETCH(bool, otherOpens);
+        ScratchDir dir;
+        Boxes boxes;
+        deliveredFiles();
+        Form form;
+        SimDevice dev, other;
+        QVERIFY(dev.open());
+        QVERIFY(other.open());
+        const QString name = dir.file(QStringLiteral("talvix-link"));
+        dev.setStableLink(name);
+        form.ConnectBox->Edit2->setText(name);
+        form.ConnectBox->Image1Click();
+        dev.dropLink();
+        QTRY_VERIFY(form.reconnector().active());
+
+        const QString otherName = otherOpens ? other.portPath() : dir.file(QStringLiteral("none"));
+        QTimer::singleShot(0, form.ConnectBox, [&] {
+            form.ConnectBox->Edit2->setText(otherName);
+            form.ConnectBox->Image1Click();
+            form.ConnectBox->close();
+        });
+        form.Connect1->trigger();
+        QVERIFY(!form.reconnector().active());
+        QCOMPARE(form.ComPort1->connected(), otherOpens);
+        QCOMPARE(boxes.messages,
+                 otherOpens ? QStringList() : QStringList{"COM PORT not available"});
+        QCOMPARE(form.connectionState->text(),
+                 otherOpens ? QStringLiteral("Connected to %1").arg(otherName)
+                            : QStringLiteral("Not connected"));
+
+        // The first device comes back: the viewer stays with the user's choice.
+        dev.send("old");
+        QVERIFY(dev.bringBack());
+        QTest::qWait(1500);
+        QVERIFY(!dev.peerConnected());
+        QCOMPARE(form.ComPort1->port(), otherName);
+        QCOMPARE(form.Memo1->transcript().bytes(), QByteArray());
+    }
+
+    // The status line's texts: built-in English where lang.def has no line for them or an empty
+    // one, else lang.def's, with the port and the time put in. A screen reader reads it.
+    void statusTexts_data() {
+        QTest::addColumn<QByteArray>("extraLines");  // lines 31 on, after the first 31 lines
+        QTest::addColumn<QStringList>("expected");   // not connected, connected, lost
+        const QStringList builtIn{"Not connected", "Connected to %1",
+                                  "Connection to %1 lost at %2. Trying again..."};
+        QTest::newRow("lang.def of the first programs") << QByteArray() << builtIn;
+        QTest::newRow("own texts")
+            << QByteArray(
+                   "\r\nNicht verbunden\r\nVerbunden mit %1\r\n"
+                   "%2: Verbindung zu %1 verloren")
+            << QStringList{"Nicht verbunden", "Verbunden mit %1", "%2: Verbindung zu %1 verloren"};
+        QTest::newRow("an empty line keeps the built-in text")
+            << QByteArray("\r\nGetrennt\r\n\r\n%1 weg (%2)")
+            << QStringList{"Getrennt", builtIn[1], "%1 weg (%2)"};
+    }
+    void statusTexts() {
+        QFETCH(QByteArray, extraLines);
+        QFETCH(QStringList, expected);
+        ScratchDir dir;
+        Boxes boxes;
+        talvix::test::writeFile("cfg.def", "\r\n");
+        talvix::test::writeFile("Lang.def", langLines(31) + extraLines);
+        Form form;
+        form.show();
+        auto spoken = [&form] {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form.connectionState);
+            return a ? a->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(form.connectionState->text(), expected[0]);
+        QCOMPARE(spoken(), expected[0]);
+        SimDevice dev;
+        QVERIFY(dev.open());
+        connectTo(form, dev);
+        QCOMPARE(form.connectionState->text(), QString(expected[1]).replace("%1", dev.portPath()));
+        const QString port = dev.portPath();
+        dev.dropLink();
+        QTRY_VERIFY(form.reconnector().active());
+        const QString at =
+            QLocale().toString(form.reconnector().lostAt().time(), QLocale::ShortFormat);
+        QCOMPARE(form.connectionState->text(),
+                 QString(expected[2]).replace("%1", port).replace("%2", at));
+        QCOMPARE(spoken(), form.connectionState->text());
+        QVERIFY(boxes.errors.isEmpty());
+    }
+
+    // Ctrl with +, -, 0 or the wheel sets the type size in steps between half and four times the
+    // designed size; the newest text stays in view, the transcript takes none of those keys, and
+    // the size is there again at the next start, the other settings lines unchanged.
+    void typeSizeSteps_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("larger");
+        QTest::addColumn<int>("smaller");
+        QTest::newRow("designed") << 100 << 120 << 90;
+        QTest::newRow("smallest") << 50 << 60 << 50;
+        QTest::newRow("largest") << 400 << 400 << 330;
+        QTest::newRow("between steps (edited by hand)") << 125 << 140 << 120;
+    }
+    void typeSizeSteps() {
+        QFETCH(int, from);
+        QFETCH(int, larger);
+        QFETCH(int, smaller);
+        QCOMPARE(viewer::typesize::larger(from), larger);
+        QCOMPARE(viewer::typesize::smaller(from), smaller);
+        // Stored sizes: garbage and sizes out of range give the designed size.
+        QCOMPARE(viewer::typesize::parse(viewer::typesize::format(from)), from);
+        for (const char* bad : {"", "abc", "49", "401", "-100", "1e3"})
+            QCOMPARE(viewer::typesize::parse(bad), 100);
+        QCOMPARE(viewer::typesize::parse(" 150 "), 150);
+    }
+
+    void typeSize_data() {
+        QTest::addColumn<QString>("steps");  // + - 0 for keys, u d for wheel notches
+        QTest::addColumn<int>("percent");
+        QTest::newRow("one larger") << "+" << 120;
+        QTest::newRow("one smaller") << "-" << 90;
+        QTest::newRow("to the smallest and no further") << QString(12, '-') << 50;
+        QTest::newRow("to the largest and no further") << QString(20, '+') << 400;
+        QTest::newRow("back to the designed size") << "+++0" << 100;
+        QTest::newRow("wheel up") << "u" << 120;
+        QTest::newRow("wheel down twice") << "dd" << 80;
+    }
+    void typeSize() {
+        QFETCH(QString, steps);
+        QFETCH(int, percent);
+        ScratchDir dir;
+        Boxes boxes;
+        talvix::test::writeFile("cfg.def", "old.tvx\r\nCOM4\r\n\r\nmore");
+        talvix::test::writeFile("Lang.def", talvix::test::deliveredLang());
+        const int designed = [] {
+            Form f;
+            return f.Memo1->font().pixelSize();
+        }();
+        {
+            Form form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            feed(form, QByteArray("Hello there, how are you today? ").repeated(20));
+            form.Memo1->setFocus();
+            QWidget* vp = form.Memo1->viewport();
+            const QPoint mid = vp->rect().center();
+            for (QChar c : steps) {
+                if (c == '+') QTest::keyClick(form.Memo1, Qt::Key_Plus, Qt::ControlModifier);
+                if (c == '-') QTest::keyClick(form.Memo1, Qt::Key_Minus, Qt::ControlModifier);
+                if (c == '0') QTest::keyClick(form.Memo1, Qt::Key_0, Qt::ControlModifier);
+                if (c == 'u' || c == 'd') {
+                    QWheelEvent we(mid, vp->mapToGlobal(mid), QPoint(),
+                                   QPoint(0, c == 'u' ? 120 : -120), Qt::NoButton,
+                                   Qt::ControlModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(vp, &we);
+                }
+            }
+            QCOMPARE(form.typeSize(), percent);
+            QCOMPARE(form.Memo1->font().pixelSize(), (designed * percent + 50) / 100);
+            QCOMPARE(form.Memo1->transcript().bytes(),
+                     QByteArray("Hello there, how are you today? ").repeated(20));
+            QVERIFY(form.Memo1->endInView());
+            QCOMPARE(form.Memo1->geometry().size(), QSize(scaled(1278, 120), scaled(765, 120)));
+        }
+        QCOMPARE(talvix::test::readFile("cfg.def"),
+                 percent == 100 && !steps.contains('0')
+                     ? QByteArray("old.tvx\r\nCOM4\r\n\r\nmore")
+                     : "old.tvx\r\nCOM4\r\n" + QByteArray::number(percent) + "\r\nmore");
+        Form again;
+        QCOMPARE(again.typeSize(), percent);
+        QCOMPARE(again.Memo1->font().pixelSize(), (designed * percent + 50) / 100);
+        QVERIFY(boxes.errors.isEmpty());
     }
 
     void saveTranscript_data() {

@@ -2,9 +2,11 @@
 // Connect, then spells text from --text, --file or standard input.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <QTimer>
 #include <cstdio>
 
 #include "errors.h"
@@ -60,8 +62,19 @@ int main(int argc, char** argv) {
                                  QStringLiteral("After each download write the device's table "
                                                 "here as a vocabulary file."),
                                  QStringLiteral("path"));
+    QCommandLineOption link(QStringLiteral("link"),
+                            QStringLiteral("Give the port a stable name: a symbolic link to the "
+                                           "pseudo-terminal, made again when the link comes back "
+                                           "and absent while it is down. Printed and written "
+                                           "instead of the pseudo-terminal's name."),
+                            QStringLiteral("path"));
+    QCommandLineOption returnAfter(
+        QStringLiteral("return-after"),
+        QStringLiteral("After --drop-after dropped the link, bring it back after this many ms "
+                       "on a new pseudo-terminal and spell the rest."),
+        QStringLiteral("ms"));
     cl.addOptions({text, file, rate, fast, writeCfg, dropAfter, repeat, noWait, echo, echoDelay,
-                   answerFirst, never, corrupt, dropPackets, saveTable});
+                   answerFirst, never, corrupt, dropPackets, saveTable, link, returnAfter});
     cl.process(app);
 
     SimDevice dev;
@@ -70,7 +83,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "talvix-sim: cannot open a pseudo-terminal: %s\n", qPrintable(err));
         return 1;
     }
-    std::printf("%s\n", qPrintable(dev.portPath()));
+    if (cl.isSet(link)) dev.setStableLink(cl.value(link));
+    const QString portName = cl.isSet(link) ? dev.stableLink() : dev.portPath();
+    std::printf("%s\n", qPrintable(portName));
     std::fflush(stdout);
 
     if (cl.isSet(writeCfg)) {
@@ -81,7 +96,7 @@ int main(int argc, char** argv) {
         } catch (const talvix::Error&) {
         }
         cfg.padTo(2);
-        cfg.put(1, dev.portPath().toLocal8Bit());
+        cfg.put(1, portName.toLocal8Bit());
         try {
             cfg.saveToFile(path);
         } catch (const talvix::Error& e) {
@@ -130,13 +145,31 @@ int main(int argc, char** argv) {
     }
 
     const qint64 dropAt = cl.isSet(dropAfter) ? cl.value(dropAfter).toLongLong() : -1;
+    const int backAfterMs = cl.isSet(returnAfter) ? cl.value(returnAfter).toInt() : -1;
+    bool dropped = false;
     QObject::connect(&dev, &SimDevice::bytesSent, &dev, [&](qint64) {
-        if (dropAt >= 0 && dev.sentCount() >= dropAt) {
-            dev.dropLink();
-            std::fprintf(stderr, "talvix-sim: link dropped after %lld bytes\n",
-                         static_cast<long long>(dev.sentCount()));
+        if (dropped || dropAt < 0 || dev.sentCount() < dropAt) return;
+        dropped = true;
+        dev.dropLink();
+        std::fprintf(stderr, "talvix-sim: link dropped after %lld bytes\n",
+                     static_cast<long long>(dev.sentCount()));
+        if (backAfterMs < 0) {
             app.quit();
+            return;
         }
+        QTimer::singleShot(backAfterMs, &dev, [&] {
+            QString error;
+            if (!dev.bringBack(&error)) {
+                std::fprintf(stderr, "talvix-sim: the link cannot come back: %s\n",
+                             qPrintable(error));
+                app.exit(1);
+                return;
+            }
+            // The moment on the wall clock, for a program that measures how soon it follows.
+            std::fprintf(stderr, "talvix-sim: link back at %lld on %s\n",
+                         static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                         qPrintable(dev.portPath()));
+        });
     });
     QObject::connect(&dev, &SimDevice::allSent, &dev, [&] {
         if (cl.isSet(repeat) && !payload.isEmpty()) {

@@ -25,8 +25,8 @@ void GlyphRow::setFont(const QFont& font) {
     const QVector<QPointF> advances = m_raw.advancesForGlyphIndexes(glyphs);
     m_advance = advances.value('M').x();
     if (m_advance <= 0) return;
-    // Laid-out text may treat a character unlike its plain glyph (a soft hyphen, a format character, is not shown):
-    // such bytes are left to the layout too.
+    // Laid-out text may treat a character unlike its plain glyph (a soft hyphen, a format
+    // character, is not shown): such bytes are left to the layout too.
     const QFontMetricsF fm(font);
     for (int b = 0; b < 256; ++b) {
         m_glyph[b] = glyphs[b];

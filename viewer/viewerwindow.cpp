@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "aboutbox.h"
@@ -13,7 +17,11 @@
 #include "errors.h"
 #include "filedialogs.h"
 #include "fonts.h"
+#include "langlines.h"
+#include "reconnect.h"
+#include "settingslines.h"
 #include "transcriptview.h"
+#include "typesize.h"
 #include "ui.h"
 
 namespace talvix::viewer {
@@ -39,7 +47,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Memo1 = new TranscriptView(m_surface);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(S(10), 0, S(1278), S(765));
-    Memo1->setFont(designFont(QStringLiteral("Courier New"), S(58)));
+    applyTypeSize();
     QPalette mp = Memo1->palette();
     mp.setColor(QPalette::WindowText, palette().color(QPalette::Text));
     Memo1->setPalette(mp);
@@ -47,9 +55,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Memo1->setAccessibleDescription(QStringLiteral("Text spelled on the device"));
 
     StatusBar1 = new QStatusBar(this);
-    StatusBar1->setFixedHeight(S(19));
     StatusBar1->setSizeGripEnabled(false);
     setStatusBar(StatusBar1);
+    // The connection's state in words. A screen reader hears each new text (a label announces
+    // a change of its text while it has no accessible name of its own).
+    connectionState = new QLabel(StatusBar1);
+    connectionState->setObjectName(QStringLiteral("connectionState"));
+    connectionState->setTextFormat(Qt::PlainText);
+    connectionState->setAccessibleDescription(QStringLiteral("Connection to the device"));
+    StatusBar1->addWidget(connectionState, 1);
+    // The designed height, or more where the face needs it: the status text is never cut.
+    StatusBar1->setFixedHeight(std::max(S(19), connectionState->sizeHint().height() + 6));
 
     File1 = menuBar()->addMenu(QStringLiteral("File"));
     Save1 = File1->addAction(QStringLiteral("Save"));
@@ -67,6 +83,27 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
             [this](int count) { guarded([this, count] { ComPort1RxChar(count); }); });
     connect(ComPort1, &ComPort::linkLost, this,
             [this](const QString& why) { guarded([this, why] { linkLost(why); }); });
+    m_reconnector = new Reconnector(*ComPort1, this);
+    connect(ComPort1, &ComPort::opened, this, [this] {
+        m_reconnector->stop();
+        showConnectionState();
+    });
+    connect(ComPort1, &ComPort::closed, this, &TForm1::showConnectionState);
+    connect(m_reconnector, &Reconnector::gaveUp, this, &TForm1::showConnectionState);
+
+    // Type size: Ctrl with +, - or 0, or with the mouse wheel over the transcript (seen by the
+    // event filter). The keys are taken here and never reach the transcript.
+    auto shortcut = [this](const QKeySequence& keys, auto action) {
+        auto* sc = new QShortcut(keys, this);
+        sc->setContext(Qt::WindowShortcut);
+        connect(sc, &QShortcut::activated, this, action);
+    };
+    const auto larger = [this] { setTypeSize(typesize::larger(m_typeSize)); };
+    const auto smaller = [this] { setTypeSize(typesize::smaller(m_typeSize)); };
+    shortcut(QKeySequence(QKeySequence::ZoomIn), larger);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), larger);  // + without Shift
+    shortcut(QKeySequence(QKeySequence::ZoomOut), smaller);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { setTypeSize(typesize::kDesigned); });
 
     CustomSaveDialog1 = new TCustomSaveDialog(this);
     CustomSaveDialog1->DefaultExt = QStringLiteral("txt");
@@ -90,6 +127,8 @@ TForm1::~TForm1() {
 
 void TForm1::FormCreate() {
     Memo3.loadFromFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
+    m_typeSize = typesize::parse(Memo3.get(cfgline::TypeSize));
+    applyTypeSize();
     Memo2.loadFromFile(QStringLiteral("Lang.def"), Lookup::OwnFile);
     File1->setTitle(langText(Memo2, 0));
     Save1->setText(langText(Memo2, 2));
@@ -102,6 +141,42 @@ void TForm1::FormCreate() {
     CustomSaveDialog1->OKText = langText(Memo2, 16);
     CustomSaveDialog1->Title = langText(Memo2, 17);
     Connect1->setText(langText(Memo2, 18));
+    showConnectionState();
+}
+
+void TForm1::showConnectionState() {
+    QString text;
+    if (ComPort1->connected())
+        text = fillIn(langTextOr(Memo2, langline::StatusConnected), {ComPort1->port()});
+    else if (m_reconnector->active())
+        text = fillIn(langTextOr(Memo2, langline::StatusLinkLost),
+                      {m_reconnector->portName(),
+                       QLocale().toString(m_reconnector->lostAt().time(), QLocale::ShortFormat)});
+    else
+        text = langTextOr(Memo2, langline::StatusNotConnected);
+    if (connectionState->text() != text) connectionState->setText(text);
+}
+
+void TForm1::applyTypeSize() {
+    const int designed = scaled(58, 120);
+    Memo1->setFont(
+        designFont(QStringLiteral("Courier New"), std::max(1, (designed * m_typeSize + 50) / 100)));
+}
+
+void TForm1::setTypeSize(int percent) {
+    percent = std::clamp(percent, typesize::kSmallest, typesize::kLargest);
+    if (percent == m_typeSize) return;
+    m_typeSize = percent;
+    applyTypeSize();
+    // Remembered at once: the line is ours, the others are written back as they were read.
+    Memo3.padTo(cfgline::TypeSize + 1);
+    Memo3.put(cfgline::TypeSize, typesize::format(percent));
+    try {
+        Memo3.saveToFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
+    } catch (const Error& e) {
+        // The size still changes for this run; it is not worth a box on the partner's screen.
+        qWarning("%s", qPrintable(e.message()));
+    }
 }
 
 void TForm1::ComPort1RxChar(int count) {
@@ -139,6 +214,12 @@ void TForm1::Exit1Click() {
 
 void TForm1::Connect1Click() {
     ConnectBox->exec();
+    // Another name confirmed that did not open ends the tries under the old one.
+    if (!ComPort1->connected() && m_reconnector->active() &&
+        ComPort1->port() != m_reconnector->portName()) {
+        m_reconnector->stop();
+    }
+    showConnectionState();
     update();
 }
 
@@ -150,9 +231,12 @@ void TForm1::About1Click() {
 void TForm1::FormClose() { ComPort1->setConnected(false); }
 
 void TForm1::linkLost(const QString& reason) {
-    showError(QStringLiteral("The connection to the device was lost (%1). The text received so "
-                             "far is kept; choose Connect to connect again")
-                  .arg(reason));
+    // No box: it would hide the text from the partner, and the link usually comes back by
+    // itself (the device slept, went out of range, or was switched off and on). The status line
+    // says what happened; the transcript stays and goes on when the port opens again.
+    qInfo("link to %s lost (%s); trying again", qPrintable(ComPort1->port()), qPrintable(reason));
+    m_reconnector->start();
+    showConnectionState();
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -166,6 +250,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
         if (!ke->text().isEmpty()) {
             QWidget* w = qobject_cast<QWidget*>(watched);
             if (w && w->window() == this) Memo1->setReadOnly(true);
+        }
+    }
+    if (e->type() == QEvent::Wheel && Memo1 && watched == Memo1->viewport()) {
+        auto* we = static_cast<QWheelEvent*>(e);
+        if (we->modifiers() & Qt::ControlModifier) {
+            // One step for each notch (120 units); a touchpad's small steps add up.
+            m_wheelAngle += we->angleDelta().y();
+            for (; m_wheelAngle >= 120; m_wheelAngle -= 120)
+                setTypeSize(typesize::larger(m_typeSize));
+            for (; m_wheelAngle <= -120; m_wheelAngle += 120)
+                setTypeSize(typesize::smaller(m_typeSize));
+            return true;
         }
     }
     if (watched == m_surface) {

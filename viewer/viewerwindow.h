@@ -7,6 +7,7 @@
 #include "linelist.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QStatusBar;
 
@@ -19,16 +20,19 @@ class TranscriptView;
 
 namespace viewer {
 
+class Reconnector;
+
 class TForm1 : public QMainWindow, public ConnectHost {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    TranscriptView* Memo1;
+    TranscriptView* Memo1 = nullptr;
     LineList Memo2;  // language table
     LineList Memo3;  // settings
     QStatusBar* StatusBar1;
+    QLabel* connectionState;  // in the status line: not connected, connected, trying again
     QMenu* File1;
     QAction* Save1;
     QAction* Exit1;
@@ -54,12 +58,24 @@ public:
     void FormClose();
     void linkLost(const QString& reason);
 
+    // The link comes back by itself after it was lost.
+    Reconnector& reconnector() { return *m_reconnector; }
+    void showConnectionState();
+
+    // The transcript's type size in percent of the designed size; remembered in cfg.def.
+    int typeSize() const { return m_typeSize; }
+    void setTypeSize(int percent);
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void applyTypeSize();
     QWidget* m_surface;
+    Reconnector* m_reconnector;
+    int m_typeSize = 100;
+    int m_wheelAngle = 0;  // wheel turns not yet a whole step
 };
 
 }  // namespace viewer

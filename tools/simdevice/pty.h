@@ -13,6 +13,8 @@ void closeMaster(int fd);
 bool peerOpen(int fd);
 // Non-blocking write; returns bytes written (0 when the link is full).
 qint64 writeSome(int fd, const char* data, qint64 count);
+// Renames from over to (replacing to at once); false when that fails.
+bool renameOver(const QString& from, const QString& to);
 // Non-blocking read of what is there; -1 when no program holds the slave.
 qint64 readSome(int fd, QByteArray* out);
 

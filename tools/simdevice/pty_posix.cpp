@@ -2,10 +2,13 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <QFile>
 
 #include "pty.h"
 
@@ -37,6 +40,10 @@ int openMaster(QString* slavePath, QString* error) {
     const int slave = ::open(name, O_RDWR | O_NOCTTY);
     if (slave >= 0) ::close(slave);
     return fd;
+}
+
+bool renameOver(const QString& from, const QString& to) {
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 void closeMaster(int fd) {

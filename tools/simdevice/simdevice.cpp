@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -17,6 +18,7 @@ SimDevice::SimDevice(QObject* parent) : QObject(parent), m_timer(new QTimer(this
 
 SimDevice::~SimDevice() {
     if (m_fd >= 0) pty::closeMaster(m_fd);
+    if (!m_link.isEmpty()) QFile::remove(m_link);
 }
 
 bool SimDevice::open(QString* error) {
@@ -26,12 +28,49 @@ bool SimDevice::open(QString* error) {
         if (error) *error = err;
         return false;
     }
+    attachNotifiers();
+    pointLink();
+    return true;
+}
+
+void SimDevice::attachNotifiers() {
     m_writeNotifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Write, this);
     m_writeNotifier->setEnabled(false);
     connect(m_writeNotifier, &QSocketNotifier::activated, this, &SimDevice::pump);
     m_readNotifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &SimDevice::onReadable);
+}
+
+bool SimDevice::bringBack(QString* error) {
+    if (m_fd >= 0) return true;
+    QString err;
+    m_fd = pty::openMaster(&m_path, &err);
+    if (m_fd < 0) {
+        if (error) *error = err;
+        return false;
+    }
+    attachNotifiers();
+    pointLink();
+    emit linkBack();
+    pump();  // the rest of the queue, once a program opens the port
     return true;
+}
+
+void SimDevice::setStableLink(const QString& path) {
+    m_link = path;
+    pointLink();
+}
+
+void SimDevice::pointLink() {
+    if (m_link.isEmpty()) return;
+    if (m_fd < 0) {
+        QFile::remove(m_link);
+        return;
+    }
+    // Made beside it and renamed over it, so that the name never points nowhere while up.
+    const QString fresh = m_link + QStringLiteral(".new");
+    QFile::remove(fresh);
+    if (QFile::link(m_path, fresh)) pty::renameOver(fresh, m_link);
 }
 
 bool SimDevice::peerConnected() const { return m_fd >= 0 && pty::peerOpen(m_fd); }
@@ -126,6 +165,7 @@ void SimDevice::dropLink() {
     m_readNotifier = nullptr;
     pty::closeMaster(m_fd);
     m_fd = -1;
+    pointLink();
     emit linkDropped();
 }
 

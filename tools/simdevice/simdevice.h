@@ -35,8 +35,18 @@ public:
     qint64 pending() const { return m_queue.size() - m_queuePos; }
     qint64 sentCount() const { return m_sent; }
 
-    // Drops the link: the port vanishes as when the Bluetooth link is lost.
+    // Drops the link: the port vanishes as when the Bluetooth link is lost. What was not sent
+    // yet stays queued.
     void dropLink();
+    // The link comes back on a new pseudo-terminal (as a device that was switched off and on);
+    // the queued bytes go out once a program opens it. False (with *error) when that fails.
+    bool bringBack(QString* error = nullptr);
+
+    // A stable name for the port, as /dev/serial/by-id/... or a bound /dev/rfcomm0 is: a symbolic
+    // link to the current pseudo-terminal, made now and whenever the link comes back, and removed
+    // while the link is down. Empty: none.
+    void setStableLink(const QString& path);
+    QString stableLink() const { return m_link; }
 
     // Taking a download: every packet (STX .. ETX) the program writes is echoed back, with the
     // faults a test asks for.
@@ -67,10 +77,13 @@ signals:
     // Bytes the program wrote to the device.
     void received(const QByteArray& bytes);
     void linkDropped();
+    void linkBack();
     void packetReceived(const QByteArray& packet);
 
 private:
     void pump();
+    void attachNotifiers();
+    void pointLink();
     void writeSome(qint64 maxBytes);
     void onReadable();
     void takeBytes(const QByteArray& bytes);
@@ -78,6 +91,7 @@ private:
 
     int m_fd = -1;
     QString m_path;
+    QString m_link;
     int m_rate = 0;
     bool m_waitForPeer = false;
     QByteArray m_queue;

@@ -1,0 +1,13 @@
+// The lines of cfg.def, all numbered here. Lines 0 and 1 are the first programs'; the lines
+// after them hold the settings added since, and both programs carry every line through
+// unchanged that they do not set themselves.
+#pragma once
+
+namespace talvix::cfgline {
+enum : int {
+    LastFile = 0,  // the vocabulary file last opened or saved in the editor
+    Port = 1,      // the serial port last confirmed in Connect
+    TypeSize = 2,  // the viewer's type size, in percent of the designed size ("150")
+    End = 3,       // the first number not yet taken
+};
+}  // namespace talvix::cfgline
