@@ -6,6 +6,8 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,20 @@ inline double cpuSeconds() {
     struct rusage u;
     getrusage(RUSAGE_SELF, &u);
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU seconds used by all threads of this process so far, as the scheduler counts them in
+// nanoseconds (Linux /proc/self/task/*/schedstat): exact where a program runs for well under a
+// clock tick now and then, which getrusage misses or overcounts. 0 where there is no such file.
+inline double scheduledSeconds() {
+    double total = 0;
+    const QString tasks = QStringLiteral("/proc/self/task");
+    for (const QString& t : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks + QLatin1Char('/') + t + QStringLiteral("/schedstat"));
+        if (f.open(QIODevice::ReadOnly))
+            total += f.readAll().split(' ').value(0).toLongLong() / 1e9;
+    }
+    return total;
 }
 
 // A field of /proc/self/status in KB ("VmRSS:", "VmHWM:"); -1 where there is none.

@@ -269,7 +269,7 @@ private slots:
         QFETCH(QString, lastFile);
         ScratchDir dir;
         Boxes boxes;
-        normalFiles("\r\nCOM43");
+        normalFiles("\r\nCOM43\r\n150\r\nmore");  // the viewer's type size and a later line
         writeFile("a.tvx", "from a\nsecond\n");
         auto f = started();
         int edits = 0;
@@ -292,7 +292,7 @@ private slots:
         const QByteArray cfg = readFile("cfg.def");
         QCOMPARE(QFileInfo(QString::fromLocal8Bit(cfg.left(cfg.indexOf("\r\n")))).fileName(),
                  lastFile);
-        QVERIFY(cfg.endsWith("\r\nCOM43"));
+        QVERIFY(cfg.endsWith("\r\nCOM43\r\n150\r\nmore"));  // kept as they were found
         if (steps == "ese") QVERIFY(readFile("b.tvx").startsWith("EDIT1\r\n"));
     }
 
