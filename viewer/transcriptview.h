@@ -105,7 +105,7 @@ private:
     // At most one repaint per frame, however often bytes arrive.
     QElapsedTimer m_sinceLastPaint;
     QTimer m_frameTimer;
-    int m_frameMs = 16;
+    int m_frameMs = 25;
     QRegion m_staleRegion;
     int m_topLineOnScreen = -1;  // -1: nothing painted yet
     bool m_followEnd = false;
