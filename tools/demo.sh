@@ -8,8 +8,9 @@ mkdir -p demo
 cp -n build/bin/lang.def demo/lang.def 2>/dev/null || true
 [ -f demo/cfg.def ] || cp build/bin/cfg.def demo/cfg.def
 text='Hello. I would like a cup of tea, pleaze\d\d\dse.\r\nThank you!\r\n'
-./build/bin/talvix-sim --write-cfg demo/cfg.def --rate "${TALVIX_RATE:-4}" --repeat --text "$text" \
-  --echo --save-table demo/device-table.tvx &
+# The port under a stable name, as /dev/serial/by-id/... gives a real adapter.
+./build/bin/talvix-sim --link "$PWD/demo/talvix-port" --write-cfg demo/cfg.def \
+  --rate "${TALVIX_RATE:-4}" --repeat --text "$text" --echo --save-table demo/device-table.tvx &
 sim=$!
 trap 'kill $sim 2>/dev/null || true' EXIT
 sleep 0.5

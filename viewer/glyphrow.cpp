@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QVector>
+#include <algorithm>
+#include <cmath>
 
 #include "text8bit.h"
 
@@ -30,6 +32,9 @@ void GlyphRow::setFont(const QFont& font) {
     const QFontMetricsF fm(font);
     for (int b = 0; b < 256; ++b) {
         m_glyph[b] = glyphs[b];
+        const QRectF ink = m_raw.boundingRect(glyphs[b]);
+        m_inkLeft[b] = ink.isEmpty() ? 0 : ink.left();
+        m_inkRight[b] = ink.isEmpty() ? 0 : ink.right();
         m_direct[b] = glyphs[b] != 0 && chars[b].category() != QChar::Other_Format &&
                       qFuzzyCompare(advances[b].x(), m_advance) &&
                       qFuzzyCompare(fm.horizontalAdvance(chars[b]), m_advance);
@@ -40,6 +45,18 @@ bool GlyphRow::canDraw(const char* begin, const char* end) const {
     for (const char* c = begin; c < end; ++c)
         if (!m_direct[uchar(*c)]) return false;
     return true;
+}
+
+std::pair<int, int> GlyphRow::span(qreal x0, const char* line, int from, int to) const {
+    int left = qRound(x0 + from * m_advance);
+    int right = qRound(x0 + to * m_advance);
+    for (int i = from; i < to; ++i) {
+        const uchar b = uchar(line[i]);
+        const qreal x = x0 + i * m_advance;
+        left = std::min(left, int(std::floor(x + m_inkLeft[b])) - 1);
+        right = std::max(right, int(std::ceil(x + m_inkRight[b])) + 1);
+    }
+    return {left, right};
 }
 
 void GlyphRow::draw(QPainter& p, const QPointF& origin, const char* line, int from, int to) const {

@@ -150,19 +150,24 @@ void TranscriptView::markStale(int firstLine, int lastLine, bool sameLineStart) 
     int right = width;
     if (sameLineStart) {
         // The bytes before the change kept their place on that line: the pixels left of it
-        // stay. A glyph may reach a little beyond its cell, so one cell more on either side.
+        // stay, except where a new glyph reaches beyond its cell.
         const char* b = m_model.bytes().constData();
         const qsizetype start = m_lines.lineStart(firstLine);
         const qsizetype from = m_batch.smallestSize;
         const qsizetype end = m_model.size();
         const qreal cell = m_glyphs.advance();
-        if (m_glyphs.canDraw(b + start, b + from))
-            left = std::max(0, int(2 + (from - start - 1) * cell));
-        // An append on the last line ends at the new text; after a deletion the old text may
-        // have reached further.
         if (firstLine == lastLine && m_batch.sizeBefore == from &&
-            m_glyphs.canDraw(b + start, b + end))
-            right = std::min(width, int(2 + (end - start + 1) * cell) + 1);
+            m_glyphs.canDraw(b + start, b + end)) {
+            // An append on the last line: just the new glyphs' pixels. Glyphs typed one after
+            // another then touch without overlapping, and the screen takes each new one
+            // without first waiting for the one before to be shown.
+            const auto [l, r] = m_glyphs.span(2, b + start, int(from - start), int(end - start));
+            left = std::max(0, l);
+            right = std::min(width, r);
+        } else if (m_glyphs.canDraw(b + start, b + from)) {
+            // After a deletion the old text may have reached further: to the right edge.
+            left = std::max(0, int(2 + (from - start - 1) * cell));
+        }
     }
     m_staleRegion += QRect(left, top, right - left, m_lineHeight);
     if (lastLine > firstLine)

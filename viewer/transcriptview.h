@@ -50,7 +50,8 @@ public:
     void scrollToOffset(qsizetype offset);
 
     quint64 paintCount() const { return m_paintCount; }
-    // Shortest time between two repaints while bytes stream in (16 ms: one frame).
+    // Shortest time between two repaints while bytes stream in (25 ms: at most 40 a second,
+    // more than the eye can read and fewer flushes to the screen).
     void setFrameInterval(int ms) { m_frameMs = ms; }
 
 signals:
