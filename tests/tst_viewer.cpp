@@ -125,6 +125,7 @@ private slots:
         // The remembered port name reaches the connection dialog only when the settings loaded.
         QCOMPARE(form.ConnectBox->Edit2->text(), withCfg ? QStringLiteral("COM43") : QString());
         QVERIFY(!form.ComPort1->connected());
+        QCOMPARE(form.connectionState->text(), QStringLiteral("Not connected"));
     }
 
     // The receive rules through a real port: each string is written by the device in one go, so

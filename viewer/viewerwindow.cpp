@@ -112,6 +112,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     qApp->installEventFilter(this);
 
     guarded([this] { FormCreate(); });
+    // Also when the files could not be read: the built-in texts stand in.
+    showConnectionState();
 
     // The other windows come after the main window, the connection dialog last: it takes the
     // remembered port name from the settings loaded above.
@@ -141,7 +143,6 @@ void TForm1::FormCreate() {
     CustomSaveDialog1->OKText = langText(Memo2, 16);
     CustomSaveDialog1->Title = langText(Memo2, 17);
     Connect1->setText(langText(Memo2, 18));
-    showConnectionState();
 }
 
 void TForm1::showConnectionState() {
