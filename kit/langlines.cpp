@@ -15,6 +15,13 @@ QString builtInText(int line) {
             return QStringLiteral("Connected to %1");
         case langline::StatusLinkLost:
             return QStringLiteral("Connection to %1 lost at %2. Trying again...");
+        case langline::MenuSpeak:
+            return QStringLiteral("Sp&eak");
+        case langline::SpeakUnavailable:
+            return QStringLiteral(
+                "No speech engine works on this computer. Install "
+                "speech-dispatcher with espeak-ng (on Debian and Ubuntu: "
+                "speech-dispatcher-espeak-ng and qt6-speech-speechd-plugin).");
         default:
             return QString();
     }

@@ -16,8 +16,11 @@ enum : int {
     StatusNotConnected = 31,
     StatusConnected = 32,
     StatusLinkLost = 33,
+    // The viewer's File menu: the Speak command, and its tooltip where no engine speaks.
+    MenuSpeak = 34,
+    SpeakUnavailable = 35,
     // The first number not yet taken.
-    End = 34,
+    End = 36,
 };
 }  // namespace langline
 

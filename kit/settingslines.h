@@ -8,6 +8,7 @@ enum : int {
     LastFile = 0,  // the vocabulary file last opened or saved in the editor
     Port = 1,      // the serial port last confirmed in Connect
     TypeSize = 2,  // the viewer's type size, in percent of the designed size ("150")
-    End = 3,       // the first number not yet taken
+    Speak = 3,     // the viewer speaks phrases: "1"; anything else: it does not
+    End = 4,       // the first number not yet taken
 };
 }  // namespace talvix::cfgline

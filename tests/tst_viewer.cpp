@@ -23,8 +23,10 @@
 #include "connectbox.h"
 #include "dialogdriver.h"
 #include "filedialogs.h"
+#include "langlines.h"
 #include "reconnect.h"
 #include "simdevice/simdevice.h"
+#include "speech.h"
 #include "testutil.h"
 #include "transcriptview.h"
 #include "typesize.h"
@@ -427,6 +429,65 @@ private slots:
     // Ctrl with +, -, 0 or the wheel sets the type size in steps between half and four times the
     // designed size; the newest text stays in view, the transcript takes none of those keys, and
     // the size is there again at the next start, the other settings lines unchanged.
+    // File > Speak: its caption from lang.def line 34 or built in; on and off remembered in
+    // cfg.def line 3 and taken up at the next start; where no engine works, it cannot be chosen
+    // and its tooltip says what to install.
+    void speakCommand_data() {
+        QTest::addColumn<QByteArray>("engine");
+        QTest::addColumn<QByteArray>("extraLines");  // lines 31 on
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("no engine, built-in texts")
+            << QByteArray("none") << QByteArray() << "Sp&eak";
+        QTest::newRow("no engine, own texts")
+            << QByteArray("none") << QByteArray("\r\n\r\n\r\n\r\nSp&rechen\r\nBitte installieren")
+            << "Sp&rechen";
+        QTest::newRow("an engine") << QByteArray("flite") << QByteArray() << "Sp&eak";
+    }
+    void speakCommand() {
+        QFETCH(QByteArray, engine);
+        QFETCH(QByteArray, extraLines);
+        QFETCH(QString, caption);
+        qputenv("TALVIX_SPEECH_ENGINE", engine);
+        const auto restore = qScopeGuard([] { qunsetenv("TALVIX_SPEECH_ENGINE"); });
+        if (engine != "none" && viewer::Speech::engineName().isEmpty())
+            QSKIP("the flite engine for Qt is not installed");
+        ScratchDir dir;
+        Boxes boxes;
+        talvix::test::writeFile("cfg.def", "a\r\nb");
+        talvix::test::writeFile("Lang.def", langLines(31) + extraLines);
+        {
+            Form form;
+            QCOMPARE(form.Speak1->text(), caption);
+            QVERIFY(form.File1->actions().contains(form.Speak1));
+            QVERIFY(form.Speak1->isCheckable());
+            QVERIFY(!form.Speak1->isChecked());
+            if (engine == "none") {
+                QVERIFY(!form.Speak1->isEnabled());
+                QCOMPARE(form.Speak1->toolTip(), extraLines.isEmpty()
+                                                     ? builtInText(langline::SpeakUnavailable)
+                                                     : QStringLiteral("Bitte installieren"));
+                QVERIFY(form.Speak1->toolTip().contains("speech-dispatcher") ==
+                        extraLines.isEmpty());
+                QCOMPARE(talvix::test::readFile("cfg.def"), QByteArray("a\r\nb"));
+                return;
+            }
+            QVERIFY(form.Speak1->isEnabled());
+            form.Speak1->trigger();
+            QVERIFY(form.speech().isOn());
+            QVERIFY(form.Speak1->isChecked());
+            QCOMPARE(talvix::test::readFile("cfg.def"), QByteArray("a\r\nb\r\n\r\n1"));
+        }
+        {
+            Form again;
+            QVERIFY(again.speech().isOn());
+            QVERIFY(again.Speak1->isChecked());
+            again.Speak1->trigger();
+            QVERIFY(!again.speech().isOn());
+        }
+        QCOMPARE(talvix::test::readFile("cfg.def"), QByteArray("a\r\nb\r\n\r\n0"));
+        QVERIFY(boxes.errors.isEmpty());
+    }
+
     void typeSizeSteps_data() {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("larger");

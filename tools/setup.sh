@@ -3,7 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# qt6-declarative-dev: Debian's Qt speech headers include a header of it.
+# speech-dispatcher with espeak-ng and PulseAudio: the viewer's speech and its end-to-end test;
+# the flite engine: a test that turns speech on without a speech server.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgl-dev fonts-liberation
+          qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher-espeak-ng
+          qt6-speech-flite-plugin
+          pulseaudio pulseaudio-utils
           xvfb xauth poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
           desktop-file-utils dpkg-dev clang libclang-rt-dev)
 missing=()

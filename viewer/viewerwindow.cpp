@@ -20,6 +20,7 @@
 #include "langlines.h"
 #include "reconnect.h"
 #include "settingslines.h"
+#include "speech.h"
 #include "transcriptview.h"
 #include "typesize.h"
 #include "ui.h"
@@ -69,6 +70,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     File1 = menuBar()->addMenu(QStringLiteral("File"));
     Save1 = File1->addAction(QStringLiteral("Save"));
+    Speak1 = File1->addAction(builtInText(langline::MenuSpeak));
+    Speak1->setCheckable(true);
+    File1->setToolTipsVisible(true);
     File1->addSeparator();
     Exit1 = File1->addAction(QStringLiteral("Exit"));
     Connect1 = menuBar()->addAction(QStringLiteral("Connect"));
@@ -84,6 +88,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(ComPort1, &ComPort::linkLost, this,
             [this](const QString& why) { guarded([this, why] { linkLost(why); }); });
     m_reconnector = new Reconnector(*ComPort1, this);
+    m_speech = new Speech(this);
+    connect(Speak1, &QAction::triggered, this,
+            [this](bool on) { guarded([this, on] { setSpeaking(on); }); });
+    connect(m_speech, &Speech::failed, this, [this](const QString& reason) {
+        qWarning("speech stopped: %s", qPrintable(reason));
+        m_speechFailed = true;
+        showSpeakState();
+    });
     connect(ComPort1, &ComPort::opened, this, [this] {
         m_reconnector->stop();
         showConnectionState();
@@ -114,6 +126,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     guarded([this] { FormCreate(); });
     // Also when the files could not be read: the built-in texts stand in.
     showConnectionState();
+    showSpeakState();
 
     // The other windows come after the main window, the connection dialog last: it takes the
     // remembered port name from the settings loaded above.
@@ -131,6 +144,7 @@ void TForm1::FormCreate() {
     Memo3.loadFromFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
     m_typeSize = typesize::parse(Memo3.get(cfgline::TypeSize));
     applyTypeSize();
+    if (Memo3.get(cfgline::Speak) == "1" && !m_speech->setOn(true)) m_speechFailed = true;
     Memo2.loadFromFile(QStringLiteral("Lang.def"), Lookup::OwnFile);
     File1->setTitle(langText(Memo2, 0));
     Save1->setText(langText(Memo2, 2));
@@ -143,6 +157,35 @@ void TForm1::FormCreate() {
     CustomSaveDialog1->OKText = langText(Memo2, 16);
     CustomSaveDialog1->Title = langText(Memo2, 17);
     Connect1->setText(langText(Memo2, 18));
+    Speak1->setText(langTextOr(Memo2, langline::MenuSpeak));
+}
+
+void TForm1::showSpeakState() {
+    const bool engine = !Speech::engineName().isEmpty();
+    Speak1->setChecked(m_speech->isOn());
+    // Where no engine works the command cannot be chosen, and says what to install.
+    Speak1->setEnabled(engine && (m_speech->isOn() || !m_speechFailed));
+    Speak1->setToolTip(Speak1->isEnabled() ? QString()
+                                           : langTextOr(Memo2, langline::SpeakUnavailable));
+}
+
+void TForm1::setSpeaking(bool on) {
+    if (!m_speech->setOn(on)) m_speechFailed = true;
+    showSpeakState();
+    saveSetting(cfgline::Speak, m_speech->isOn() ? "1" : "0");
+}
+
+void TForm1::saveSetting(int line, const QByteArray& value) {
+    if (Memo3.get(line) == value) return;
+    // The line is ours; the others are written back as they were read.
+    Memo3.padTo(line + 1);
+    Memo3.put(line, value);
+    try {
+        Memo3.saveToFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
+    } catch (const Error& e) {
+        // The setting still holds for this run; it is not worth a box on the partner's screen.
+        qWarning("%s", qPrintable(e.message()));
+    }
 }
 
 void TForm1::showConnectionState() {
@@ -169,15 +212,7 @@ void TForm1::setTypeSize(int percent) {
     if (percent == m_typeSize) return;
     m_typeSize = percent;
     applyTypeSize();
-    // Remembered at once: the line is ours, the others are written back as they were read.
-    Memo3.padTo(cfgline::TypeSize + 1);
-    Memo3.put(cfgline::TypeSize, typesize::format(percent));
-    try {
-        Memo3.saveToFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
-    } catch (const Error& e) {
-        // The size still changes for this run; it is not worth a box on the partner's screen.
-        qWarning("%s", qPrintable(e.message()));
-    }
+    saveSetting(cfgline::TypeSize, typesize::format(percent));  // remembered at once
 }
 
 void TForm1::ComPort1RxChar(int count) {
@@ -186,7 +221,9 @@ void TForm1::ComPort1RxChar(int count) {
     // A port that delivers fewer bytes than announced: take what came.
     const qint64 got = ComPort1->read(bytes.data(), count);
     for (qint64 i = 0; i < got; ++i) {
-        switch (Memo1->receive(uchar(bytes[i]))) {
+        const Transcript::Effect effect = Memo1->receive(uchar(bytes[i]));
+        m_speech->received(uchar(bytes[i]), effect);
+        switch (effect) {
             case Transcript::Effect::Appended:
             case Transcript::Effect::Nothing:
                 Memo1->setReadOnly(true);
@@ -196,6 +233,7 @@ void TForm1::ComPort1RxChar(int count) {
         }
     }
     Memo1->endReceive();
+    m_speech->endReceive();
 }
 
 void TForm1::Save1Click() {

@@ -21,6 +21,7 @@ class TranscriptView;
 namespace viewer {
 
 class Reconnector;
+class Speech;
 
 class TForm1 : public QMainWindow, public ConnectHost {
     Q_OBJECT
@@ -35,6 +36,7 @@ public:
     QLabel* connectionState;  // in the status line: not connected, connected, trying again
     QMenu* File1;
     QAction* Save1;
+    QAction* Speak1;  // checkable: phrases are spoken
     QAction* Exit1;
     QAction* Connect1;
     QAction* About1;
@@ -62,6 +64,10 @@ public:
     Reconnector& reconnector() { return *m_reconnector; }
     void showConnectionState();
 
+    // Speech: phrases spoken as they end; remembered in cfg.def.
+    Speech& speech() { return *m_speech; }
+    void setSpeaking(bool on);
+
     // The transcript's type size in percent of the designed size; remembered in cfg.def.
     int typeSize() const { return m_typeSize; }
     void setTypeSize(int percent);
@@ -72,8 +78,12 @@ protected:
 
 private:
     void applyTypeSize();
+    void saveSetting(int line, const QByteArray& value);
+    void showSpeakState();
     QWidget* m_surface;
     Reconnector* m_reconnector;
+    Speech* m_speech;
+    bool m_speechFailed = false;  // the engine could not be started
     int m_typeSize = 100;
     int m_wheelAngle = 0;  // wheel turns not yet a whole step
 };

@@ -92,6 +92,7 @@ void SimDevice::pump() {
         if (m_writeNotifier) m_writeNotifier->setEnabled(false);
         m_queue.clear();
         m_queuePos = 0;
+        m_rateStartMs = 0;  // text sent later is paced from when it is sent
         emit allSent();
         return;
     }
