@@ -28,6 +28,7 @@ Download::Outcome Download::run(const LineList& table, const LineList& originalS
     if (m_running) return Outcome::Cancelled;  // downloads never nest
     m_running = true;
     m_broken = false;
+    m_stopped = false;
     m_lostReason.clear();
     ackReceived = 0;
     ackTimedOut = 0;
@@ -42,18 +43,38 @@ Download::Outcome Download::run(const LineList& table, const LineList& originalS
     int total = 0;
     for (int slot = 0; slot < kSlots; ++slot)
         if (proto::shouldSend(table, originalStrings, slot)) ++total;
-    if (startPacket) SendCommandPacket(proto::kStartCode);
+    const int packets = total + (startPacket ? 1 : 0) + 1;
+    int packet = 0;
+    if (startPacket) {
+        emit sending(-1, ++packet, packets);
+        SendCommandPacket(proto::kStartCode);
+    }
+    // A start packet that was not answered ends the download there: no entry, no end packet.
     if (ackTimedOut == 0 && !m_broken) {
         int sent = 0;
-        for (int slot = 0; slot < kSlots; ++slot) {
+        for (int slot = 0; slot < kSlots && !m_stopped; ++slot) {
             if (!proto::shouldSend(table, originalStrings, slot)) continue;
+            emit sending(slot, ++packet, packets);
             if (SendEntryPacket(slot, table) == 1 || m_broken) break;
+            if (m_stopped) break;  // the entry was written; its echo is not waited for
             emit progress(++sent, total);
         }
-        if (!m_broken) SendCommandPacket(proto::kEndCode);
+        // After an entry's timeout or a stop the end packet is still written, and not waited
+        // for.
+        if (!m_broken) {
+            emit sending(-1, packets, packets);
+            SendCommandPacket(proto::kEndCode);
+        }
     }
     if (m_broken) return m_lostReason.isEmpty() ? Outcome::Cancelled : Outcome::LinkLost;
+    if (m_stopped) return Outcome::Stopped;
     return ackTimedOut == 1 ? Outcome::NoAnswer : Outcome::Done;
+}
+
+void Download::stop() {
+    if (!m_running) return;
+    m_stopped = true;
+    quitWait();
 }
 
 void Download::cancel() {
@@ -77,7 +98,7 @@ void Download::sendAndWait(const QByteArray& packet) {
     ackTimer.start(1000);
     m_port.write(packet.constData(), packet.size());
     // Wait for the echo or the timer: the event loop sleeps until the next event.
-    if (ackReceived == 0 && ackTimedOut == 0 && !m_broken) {
+    if (ackReceived == 0 && ackTimedOut == 0 && !m_broken && !m_stopped) {
         QEventLoop loop;
         m_wait = &loop;
         loop.exec();

@@ -28,6 +28,7 @@ public:
         NoAnswer,   // a packet's echo did not come within a second
         LinkLost,   // the port failed during the download; see lostReason()
         Cancelled,  // cancel() was called
+        Stopped,    // stop() was called: the end packet went, unawaited
     };
 
     // Reads the port's received bytes from now on: echoes during a download, nothing else.
@@ -41,6 +42,9 @@ public:
 
     // Ends a running download at once (the window closes).
     void cancel();
+    // The user stops a running download: no further entry is written, the echo being waited
+    // for is not waited for, and the end packet is written without waiting for its echo.
+    void stop();
     // The port failed. True when a running download ended because of it.
     bool linkLost(const QString& reason);
     QString lostReason() const { return m_lostReason; }
@@ -53,6 +57,9 @@ public:
 signals:
     // After each entry packet was answered: entries sent so far, and how many will be.
     void progress(int sent, int total);
+    // A packet is about to be written: the slot of its entry (-1 for the start and end
+    // packets), its number from 1, and how many packets the download has.
+    void sending(int slot, int packet, int packets);
 
 private:
     void ComPort1RxChar(int count);
@@ -73,7 +80,8 @@ private:
     QTimer m_echoByteTimer;  // 100 ms for each further byte of an echo
     QEventLoop* m_wait = nullptr;
     bool m_running = false;
-    bool m_broken = false;  // cancelled, or the link went
+    bool m_broken = false;   // cancelled, or the link went
+    bool m_stopped = false;  // the user stopped it
     QString m_lostReason;
 };
 

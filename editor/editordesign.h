@@ -29,4 +29,9 @@ constexpr QRect fieldRect(int k) { return {labelPos(k).x() + 54, labelPos(k).y()
 
 constexpr QRect kDownLoad{473, 405, 86, 108};  // in the client area
 
+// While a download runs, beside its picture: what is being sent, how far it has come, and Stop.
+constexpr QRect kProgressText{575, 418, 440, 22};
+constexpr QRect kProgressBar{575, 446, 330, 26};
+constexpr QRect kStopButton{915, 444, 98, 30};
+
 }  // namespace talvix::editor::design

@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QTabBar>
 
 #include "aboutbox.h"
@@ -17,6 +20,7 @@
 #include "errors.h"
 #include "filedialogs.h"
 #include "fonts.h"
+#include "langlines.h"
 #include "pictures.h"
 #include "text8bit.h"
 #include "ui.h"
@@ -107,6 +111,23 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), lastFile(QByteArray("\r\n
     connect(downLoad, &TImage::mouseMoved, this,
             [this] { guarded([this] { downLoadMouseMove(); }); });
 
+    downloadText = new QLabel(client);
+    downloadText->setObjectName(QStringLiteral("downloadText"));
+    downloadText->setTextFormat(Qt::PlainText);
+    downloadText->setGeometry(R(D::kProgressText));
+    downloadProgress = new QProgressBar(client);
+    downloadProgress->setObjectName(QStringLiteral("downloadProgress"));
+    downloadProgress->setGeometry(R(D::kProgressBar));
+    downloadProgress->setAccessibleName(QStringLiteral("Download progress"));
+    downloadStop = new QPushButton(client);
+    downloadStop->setObjectName(QStringLiteral("downloadStop"));
+    downloadStop->setGeometry(R(D::kStopButton));
+    downloadStop->setFocusPolicy(Qt::NoFocus);  // the focus stays in the entry being edited
+    connect(downloadStop, &QPushButton::clicked, this, [this] { m_download->stop(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { m_download->stop(); });
+    showDownloading(false);
+
     LoadCharacterMap1 = menuBar()->addMenu(QStringLiteral("File"));
     LoadCharacterMap2 = LoadCharacterMap1->addAction(QStringLiteral("Open"));
     SaveCharacterMap1 = LoadCharacterMap1->addAction(QStringLiteral("Save "));
@@ -132,6 +153,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), lastFile(QByteArray("\r\n
 
     ComPort1 = new ComPort(ComPort::Handshake::None, this);
     m_download = new Download(*ComPort1, this);
+    connect(m_download, &Download::sending, this, &TForm1::showDownloadProgress);
     connect(ComPort1, &ComPort::linkLost, this,
             [this](const QString& why) { guarded([this, why] { linkLost(why); }); });
     CustomOpenDialog1 = new TCustomOpenDialog(this);
@@ -202,6 +224,7 @@ void TForm1::FormActivate() {
     ConnectBox->setLabelTexts(t(19), t(20));
     PrintAll1->setText(t(29));
     PrintCurrent1->setText(t(30));
+    downloadStop->setText(langTextOr(Memo2, langline::DownloadStop));
     setWindowTitle(kTitlePrefix + t(23));
     // Text typed before a dialog opened is kept: commit before the fields are filled again.
     commitAll();
@@ -330,7 +353,11 @@ void TForm1::downLoadClick() {
     Download::Outcome outcome;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        showDownloading(true);
+        const auto restore = qScopeGuard([this] {
+            showDownloading(false);
+            QApplication::restoreOverrideCursor();
+        });
         outcome = m_download->run(Memo1.lines(), Memo1.originalStrings(), startPacket);
     }
     switch (outcome) {
@@ -344,8 +371,29 @@ void TForm1::downLoadClick() {
             break;
         case Download::Outcome::Done:
         case Download::Outcome::Cancelled:
+        case Download::Outcome::Stopped:  // the user knows: no message
             break;
     }
+}
+
+void TForm1::showDownloading(bool on) {
+    downloadText->setVisible(on);
+    downloadProgress->setVisible(on);
+    downloadStop->setVisible(on);
+    if (!on) {
+        downloadText->clear();
+        downloadProgress->reset();
+    }
+}
+
+void TForm1::showDownloadProgress(int slot, int packet, int packets) {
+    downloadProgress->setRange(0, packets);
+    downloadProgress->setValue(packet);
+    const QStringList numbers{QString::number(packet), QString::number(packets)};
+    downloadText->setText(slot >= 0
+                              ? fillIn(langTextOr(Memo2, langline::DownloadEntry),
+                                       QStringList{QString::fromLatin1(entryKey(slot))} + numbers)
+                              : fillIn(langTextOr(Memo2, langline::DownloadPacket), numbers));
 }
 
 void TForm1::linkLost(const QString& reason) {

@@ -15,6 +15,8 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPrinter;
+class QProgressBar;
+class QPushButton;
 class QTabBar;
 
 namespace talvix {
@@ -51,6 +53,10 @@ public:
     std::array<QLabel*, 10> labels{};
     std::array<EntryEdit*, 10> edits{};  // Edit21 .. Edit30
     TImage* downLoad;
+    // Shown while a download runs: what is being sent, how far it has come, and Stop (Escape).
+    QLabel* downloadText;
+    QProgressBar* downloadProgress;
+    QPushButton* downloadStop;
     QMenu* LoadCharacterMap1;
     QAction *LoadCharacterMap2, *SaveCharacterMap1, *PrintCurrent1, *PrintAll1, *Exit1;
     QAction *Connect1, *About1;
@@ -104,6 +110,8 @@ private:
     QString tableTarget() const;
     void writeTable();
     void print(const PrintDocument& doc);
+    void showDownloadProgress(int slot, int packet, int packets);
+    void showDownloading(bool on);
 
     VocabTable Memo1;   // the table, kept apart from the ten fields that show one letter of it
     LineList Memo2;     // language table

@@ -22,6 +22,12 @@ QString builtInText(int line) {
                 "No speech engine works on this computer. Install "
                 "speech-dispatcher with espeak-ng (on Debian and Ubuntu: "
                 "speech-dispatcher-espeak-ng and qt6-speech-speechd-plugin).");
+        case langline::DownloadEntry:
+            return QStringLiteral("Entry %1: packet %2 of %3");
+        case langline::DownloadPacket:
+            return QStringLiteral("Packet %1 of %2");
+        case langline::DownloadStop:
+            return QStringLiteral("Stop");
         default:
             return QString();
     }

@@ -19,8 +19,13 @@ enum : int {
     // The viewer's File menu: the Speak command, and its tooltip where no engine speaks.
     MenuSpeak = 34,
     SpeakUnavailable = 35,
+    // The editor's download progress: %1 the entry ("B3"), %2 the packet, %3 the packets; the
+    // start and end packets have no entry (%1 and %2 of the second text are packet and packets).
+    DownloadEntry = 36,
+    DownloadPacket = 37,
+    DownloadStop = 38,
     // The first number not yet taken.
-    End = 36,
+    End = 39,
 };
 }  // namespace langline
 

@@ -1,10 +1,13 @@
 // Downloading the vocabulary through the real window to the simulated device on a
 // pseudo-terminal.
+#include <QAccessible>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QtTest>
@@ -18,6 +21,7 @@
 #include "simdevice/simdevice.h"
 #include "testutil.h"
 #include "ui.h"
+#include "vocabtable.h"
 
 using namespace talvix;
 using talvix::sim::SimDevice;
@@ -181,7 +185,8 @@ private slots:
         r.echo(o);
         r.dev.send("noise while idle");
         QTest::qWait(50);
-        for (int slot : {0, 5, 17}) r.form->table().lines().put(slot, "E" + QByteArray::number(slot));
+        for (int slot : {0, 5, 17})
+            r.form->table().lines().put(slot, "E" + QByteArray::number(slot));
         r.form->downLoadClick();
         QTRY_COMPARE(r.dev.packets().size(), 5);
         QVERIFY(r.boxes.messages.isEmpty());
@@ -201,6 +206,78 @@ private slots:
                                                            "A0ONE\x03") +
                                                 kEnd);
         QCOMPARE(r.boxes.messages, QStringList{r.line(25)});
+    }
+
+    // While a download runs the window shows which entry goes and how many packets of how many,
+    // in order; Escape or Stop ends it after the packet being sent: no further entry, the end
+    // packet last and unawaited, no message, the start packet not asked for again. A download
+    // that is not stopped shows the same progress and ends as before.
+    void progressAndStop_data() {
+        QTest::addColumn<int>("stopAt");   // the packet during whose wait the user stops; 0: never
+        QTest::addColumn<bool>("escape");  // Escape, else the Stop button
+        QTest::newRow("not stopped") << 0 << false;
+        QTest::newRow("Escape while the start packet waits") << 1 << true;
+        QTest::newRow("Escape during the second entry") << 3 << true;
+        QTest::newRow("Stop during the last entry") << 5 << false;
+    }
+    void progressAndStop() {
+        QFETCH(int, stopAt);
+        QFETCH(bool, escape);
+        Rig r;
+        SimDevice::EchoOptions o;
+        o.delayMs = 150;  // a Bluetooth round trip
+        r.echo(o);
+        const QList<int> filled{0, 7, 12, 259};
+        for (int slot : filled) r.form->table().lines().put(slot, "E" + QByteArray::number(slot));
+        QVERIFY(!r.form->downloadProgress->isVisible());
+        QStringList texts;
+        QList<int> values;
+        QVERIFY(QTest::qWaitForWindowActive(r.form.get()));
+        // Connected after the window's own handler: the window shows each packet first.
+        connect(&r.form->download(), &editor::Download::sending, r.form.get(),
+                [&](int, int packet, int) {
+                    texts << r.form->downloadText->text();
+                    values << r.form->downloadProgress->value();
+                    QVERIFY(r.form->downloadProgress->isVisible());
+                    QVERIFY(r.form->downloadStop->isVisible());
+                    QAccessibleInterface* a =
+                        QAccessible::queryAccessibleInterface(r.form->downloadProgress);
+                    QVERIFY(a && a->valueInterface());
+                    QCOMPARE(a->valueInterface()->currentValue().toInt(), packet);
+                    if (packet != stopAt) return;
+                    // While that packet waits for its echo.
+                    QTimer::singleShot(20, r.form.get(), [&] {
+                        if (escape)
+                            QTest::keyClick(r.form.get(), Qt::Key_Escape);
+                        else
+                            QTest::mouseClick(r.form->downloadStop, Qt::LeftButton);
+                    });
+                });
+        r.form->downLoadClick();
+        QByteArray expected = kStart;
+        const int entriesSent = stopAt == 0 ? 4 : std::max(0, stopAt - 1);
+        for (int i = 0; i < entriesSent; ++i)
+            expected +=
+                "\x02" + editor::entryKey(filled[i]) + "E" + QByteArray::number(filled[i]) + "\x03";
+        expected += kEnd;
+        QTRY_COMPARE(r.dev.receivedBytes(), expected);
+        QTest::qWait(300);  // nothing more follows
+        QCOMPARE(r.dev.receivedBytes(), expected);
+        const QStringList all{"Packet 1 of 6",           "Entry A0: packet 2 of 6",
+                              "Entry A7: packet 3 of 6", "Entry B2: packet 4 of 6",
+                              "Entry Z9: packet 5 of 6", "Packet 6 of 6"};
+        QCOMPARE(texts, stopAt == 0 ? all : all.mid(0, stopAt) << all.last());
+        QList<int> expectedValues;
+        for (int i = 1; i <= (stopAt == 0 ? 6 : stopAt); ++i) expectedValues << i;
+        if (stopAt) expectedValues << 6;
+        QCOMPARE(values, expectedValues);
+        QVERIFY(r.boxes.messages.isEmpty());
+        QVERIFY(r.boxes.errors.isEmpty());
+        QVERIFY(!r.form->downloading());
+        QVERIFY(!r.form->downloadProgress->isVisible());
+        QVERIFY(!r.form->downloadStop->isVisible());
+        QCOMPARE(r.form->table().startPacketDue(), false);
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void portClosed() {
