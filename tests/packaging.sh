@@ -15,7 +15,9 @@ cmake --install "$build" --prefix "$work/usr" >/dev/null || fail "cmake --instal
 for f in bin/TalvixPC bin/TalvixVocab bin/talvix-launch share/talvix/lang.def share/talvix/cfg.def \
          share/talvix/con1.bmp share/talvix/con2.bmp share/talvix/dl1.bmp share/talvix/dl2.bmp \
          share/applications/talvix-pc.desktop share/applications/talvix-vocab.desktop \
-         share/icons/hicolor/128x128/apps/talvix-pc.png share/icons/hicolor/128x128/apps/talvix-vocab.png; do
+         share/icons/hicolor/128x128/apps/talvix-pc.png share/icons/hicolor/128x128/apps/talvix-vocab.png \
+         share/metainfo/example.talvix.TalvixPC.metainfo.xml \
+         share/metainfo/example.talvix.TalvixVocab.metainfo.xml share/doc/talvix/copyright; do
   [ -e "$work/usr/$f" ] || fail "cmake --install did not install $f"
 done
 ok "cmake --install lays out every file"
@@ -23,6 +25,15 @@ if command -v desktop-file-validate >/dev/null 2>&1; then
   desktop-file-validate "$work"/usr/share/applications/*.desktop || fail "desktop entries"
   ok "desktop entries validate"
 fi
+
+command -v appstreamcli >/dev/null 2>&1 || fail "appstreamcli is missing (tools/setup.sh installs appstream)"
+for m in "$work"/usr/share/metainfo/*.metainfo.xml; do
+  appstreamcli validate --no-net "$m" >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log"; fail "AppStream metadata $m"; }
+  grep -q "<project_license>MIT</project_license>" "$m" || fail "$m names no MIT licence"
+  grep -q "<content_rating" "$m" || fail "$m has no content rating"
+done
+grep -q "MIT License" "$work/usr/share/doc/talvix/copyright" || fail "the licence is not installed"
+ok "AppStream metadata validates and names the MIT licence"
 
 # start PROGRAM HOME: starts a program through the launcher for a while; it must still be
 # running when it is stopped (exit 124 from timeout).
@@ -41,6 +52,14 @@ printf 'Mine\r\n' >"$folder/lang.def"
 start TalvixVocab "$home" "$work/usr"
 [ "$(cat "$folder/lang.def")" = "$(printf 'Mine\r\n')" ] || fail "the user's lang.def was replaced"
 ok "the launcher makes the user's folder once and keeps the user's files"
+for pair in de_DE.UTF-8:de fr_CH:fr nl:nl es_ES@euro:es it_IT.ISO-8859-1:it en_GB.UTF-8:en C:en pt_BR.UTF-8:en; do
+  home="$work/home-${pair%%:*}"
+  mkdir -p "$home"
+  LANG=${pair%%:*} LC_ALL= LC_MESSAGES= start TalvixPC "$home" "$work/usr"
+  cmp -s "$home/.local/share/talvix/lang.def" "$work/usr/share/talvix/lang/${pair##*:}.def" ||
+    fail "locale ${pair%%:*} did not get the ${pair##*:} language table"
+done
+ok "the first start copies the language table of the user's locale, English otherwise"
 
 (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null 2>&1) || fail "cpack -G DEB"
 deb=$(ls "$work"/deb/*.deb | head -n 1)
@@ -52,7 +71,9 @@ done
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/TalvixPC ./usr/bin/TalvixVocab ./usr/bin/talvix-launch \
          ./usr/share/talvix/lang.def ./usr/share/talvix/dl2.bmp \
-         ./usr/share/applications/talvix-vocab.desktop; do
+         ./usr/share/applications/talvix-vocab.desktop \
+         ./usr/share/metainfo/example.talvix.TalvixPC.metainfo.xml \
+         ./usr/share/metainfo/example.talvix.TalvixVocab.metainfo.xml ./usr/share/doc/talvix/copyright; do
   echo "$contents" | grep -q " $f\$" || fail "the package lacks $f"
 done
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x"

@@ -14,6 +14,7 @@
 #include "editorwindow.h"
 #include "fonts.h"
 #include "testutil.h"
+#include "ui.h"
 #include "viewerwindow.h"
 
 using namespace talvix;
@@ -116,27 +117,40 @@ QStringList dialogProblems(QWidget* connectBox, QWidget* aboutBox) {
 
 class TestLayout : public QObject {
     Q_OBJECT
+    void languages() {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::newRow("en") << talvix::test::deliveredLang();
+        for (const char* code : {"de", "es", "fr", "it", "nl"})
+            QTest::newRow(code) << talvix::test::readFile(
+                QStringLiteral(TALVIX_DATA_DIR "/lang/%1.def").arg(QLatin1String(code)));
+    }
+
 private slots:
+    // In each delivered language.
+    void viewerTextsAreWhole_data() { languages(); }
     void viewerTextsAreWhole() {
+        QFETCH(QByteArray, lang);
         ScratchDir dir;
         Boxes boxes;
         talvix::test::writeFile("cfg.def",
                                 "\r\n/dev/serial/by-id/usb-Talvix_Bluetooth_serial-if00");
-        talvix::test::writeFile("Lang.def", talvix::test::deliveredLang());
+        talvix::test::writeFile("Lang.def", lang);
         viewer::TForm1 form;
         showAndPaint(&form);
         QStringList problems = cutTexts(&form);
         problems << dialogProblems(form.ConnectBox, form.AboutBox);
-        QCOMPARE(form.ConnectBox->Label2->text(), QStringLiteral("Bluetooth Connection"));
+        QCOMPARE(form.ConnectBox->Label2->text(), langText(LineList(lang), 19));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         QVERIFY(boxes.errors.isEmpty());
     }
 
+    void editorTextsAreWhole_data() { languages(); }
     void editorTextsAreWhole() {
+        QFETCH(QByteArray, lang);
         ScratchDir dir;
         Boxes boxes;
         talvix::test::writeFile("cfg.def", "\r\nCOM43");
-        talvix::test::writeFile("lang.def", talvix::test::deliveredLang());
+        talvix::test::writeFile("lang.def", lang);
         editor::TForm1 form;
         showAndPaint(&form);
         QStringList problems = cutTexts(&form);
@@ -145,7 +159,7 @@ private slots:
             problems << cutTexts(&form);
         }
         problems << dialogProblems(form.ConnectBox, form.AboutBox);
-        QCOMPARE(form.ConnectBox->Label1->text(), QStringLiteral("COM Port"));
+        QCOMPARE(form.ConnectBox->Label1->text(), langText(LineList(lang), 20));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         QVERIFY(boxes.errors.isEmpty());
     }

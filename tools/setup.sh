@@ -11,7 +11,7 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgl-dev fonts-
           qt6-speech-flite-plugin
           pulseaudio pulseaudio-utils
           xvfb xauth poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
-          desktop-file-utils dpkg-dev clang libclang-rt-dev)
+          desktop-file-utils appstream dpkg-dev clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
