@@ -74,6 +74,33 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The engine starts on a thread of its own; the display goes on meanwhile. The longest
+    // the event loop went without running a 10 ms timer shows that.
+    {
+        QElapsedTimer started, sinceTick;
+        started.start();
+        sinceTick.start();
+        qint64 longest = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout,
+                         [&] { longest = std::max(longest, sinceTick.restart()); });
+        tick.start(10);
+        QEventLoop ready;
+        QObject::connect(&form.speech(), &talvix::viewer::Speech::ready, &ready, &QEventLoop::quit);
+        QObject::connect(&form.speech(), &talvix::viewer::Speech::failed, &ready,
+                         &QEventLoop::quit);
+        QTimer::singleShot(60000, &ready, &QEventLoop::quit);
+        ready.exec();
+        if (!form.speech().isOn()) {
+            std::printf("FAIL: the speech engine did not start\n");
+            return 1;
+        }
+        std::printf(
+            "engine started in %.2f s; the event loop was never held up longer than %lld "
+            "ms meanwhile\n",
+            started.nsecsElapsed() / 1e9, static_cast<long long>(longest));
+    }
+
     // The sink's monitor, recorded from now on; its samples are counted from this moment.
     QProcess rec;
     QByteArray audio;

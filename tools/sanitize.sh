@@ -8,5 +8,8 @@ cmake --build build-asan
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-asan
-# The packaging and print-queue checks run the same code as the main build and are left to it.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j 2 -E 'packaging|cups_print'
+# The packaging and print-queue checks run the same code as the main build and are left to it;
+# so is the speech check: speech-dispatcher's client library reads the list of voices in a way
+# that the sanitizer's checks make take minutes (the speech code itself runs in tst_speech and
+# tst_viewer here).
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j 2 -E 'packaging|cups_print|speech_check'

@@ -1,10 +1,41 @@
 #include "speech.h"
 
 #include <QTextToSpeech>
+#include <QThread>
 
 #include "text8bit.h"
 
 namespace talvix::viewer {
+
+// The engine's side, on its own thread: it starts the engine, speaks what it is given and says
+// when a phrase is done.
+class SpeechEngine : public QObject {
+    Q_OBJECT
+public:
+    void start(const QString& name) {
+        m_tts = new QTextToSpeech(name, this);
+        connect(m_tts, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State s) {
+            if (s == QTextToSpeech::Ready) emit spoken();
+            if (s == QTextToSpeech::Error) emit error(m_tts->errorString());
+        });
+        const bool ok = m_tts->state() != QTextToSpeech::Error;
+        emit started(ok, ok ? QString() : m_tts->errorString());
+    }
+    void say(const QString& text) {
+        if (m_tts) m_tts->say(text);
+    }
+    void stop() {
+        if (m_tts) m_tts->stop();
+    }
+
+signals:
+    void started(bool ok, const QString& error);
+    void spoken();
+    void error(const QString& error);
+
+private:
+    QTextToSpeech* m_tts = nullptr;
+};
 
 Speech::Speech(QObject* parent) : QObject(parent) {
     m_silence.setSingleShot(true);
@@ -12,7 +43,13 @@ Speech::Speech(QObject* parent) : QObject(parent) {
     connect(&m_silence, &QTimer::timeout, this, [this] { add(m_rules.silence()); });
 }
 
-Speech::~Speech() = default;
+Speech::~Speech() {
+    if (!m_thread) return;
+    // The engine is deleted on its thread as the thread ends (an engine still starting is
+    // waited for).
+    m_thread->quit();
+    m_thread->wait();
+}
 
 QString Speech::engineName() {
     // TALVIX_SPEECH_ENGINE names one ("none": speech is not offered); else speech-dispatcher
@@ -34,17 +71,24 @@ bool Speech::setOn(bool on) {
         m_silence.stop();
         m_waiting.clear();
         m_rules.silence();  // what was typed so far is not spoken later
-        if (m_tts && m_speaking) m_tts->stop();
+        if (m_engine && m_speaking) QMetaObject::invokeMethod(m_engine, &SpeechEngine::stop);
         m_speaking = false;
         return true;
     }
-    if (!m_tts) {
-        const QString engine = engineName();
-        if (engine.isEmpty()) return false;
-        m_tts = new QTextToSpeech(engine, this);
-        connect(m_tts, &QTextToSpeech::stateChanged, this, &Speech::onState);
+    if (!m_engine) {
+        const QString name = engineName();
+        if (name.isEmpty()) return false;
+        m_thread = new QThread(this);
+        m_thread->setObjectName(QStringLiteral("speech"));
+        m_engine = new SpeechEngine;
+        m_engine->moveToThread(m_thread);
+        connect(m_thread, &QThread::finished, m_engine, &QObject::deleteLater);
+        connect(m_engine, &SpeechEngine::started, this, &Speech::onStarted);
+        connect(m_engine, &SpeechEngine::spoken, this, &Speech::onSpoken);
+        connect(m_engine, &SpeechEngine::error, this, &Speech::onError);
+        m_thread->start();
+        QMetaObject::invokeMethod(m_engine, [e = m_engine, name] { e->start(name); });
     }
-    if (m_tts->state() == QTextToSpeech::Error) return false;
     m_on = true;
     return true;
 }
@@ -86,33 +130,38 @@ void Speech::queueUp(QStringList& waiting, QString text) {
 }
 
 void Speech::speakNext() {
-    if (m_speaking || m_waiting.isEmpty() || !m_tts) return;
+    if (m_speaking || m_waiting.isEmpty() || !m_engineReady) return;
     const QString text = m_waiting.takeFirst();
     m_speaking = true;
-    m_tts->say(text);
+    QMetaObject::invokeMethod(m_engine, [e = m_engine, text] { e->say(text); });
     emit spokenStart(text);
 }
 
-void Speech::onState() {
-    switch (m_tts->state()) {
-        case QTextToSpeech::Ready:
-            if (!m_speaking) return;
-            m_speaking = false;
-            if (m_waiting.isEmpty())
-                emit allSpoken();
-            else
-                speakNext();
-            break;
-        case QTextToSpeech::Error: {
-            const QString reason = m_tts->errorString();
-            m_speaking = false;
-            setOn(false);
-            emit failed(reason);
-            break;
-        }
-        default:
-            break;
+void Speech::onStarted(bool ok, const QString& error) {
+    if (!ok) {
+        onError(error);
+        return;
     }
+    m_engineReady = true;
+    emit ready();
+    speakNext();
+}
+
+void Speech::onSpoken() {
+    if (!m_speaking) return;
+    m_speaking = false;
+    if (m_waiting.isEmpty())
+        emit allSpoken();
+    else
+        speakNext();
+}
+
+void Speech::onError(const QString& error) {
+    m_speaking = false;
+    setOn(false);
+    emit failed(error);
 }
 
 }  // namespace talvix::viewer
+
+#include "speech.moc"

@@ -13,9 +13,11 @@
 #include "phrases.h"
 #include "transcript.h"
 
-class QTextToSpeech;
+class QThread;
 
 namespace talvix::viewer {
+
+class SpeechEngine;
 
 class Speech : public QObject {
     Q_OBJECT
@@ -29,8 +31,9 @@ public:
     // The engine used when speech is on; empty when none is installed.
     static QString engineName();
 
-    // On: phrases are spoken from now on (the engine starts at the first time). Off: what is
-    // spoken stops and nothing waits. False when the engine cannot be started.
+    // On: phrases are spoken from now on (the engine starts at the first time; phrases wait
+    // for it). Off: what is spoken stops and nothing waits. False when no engine is installed;
+    // an engine that cannot start reports failed().
     bool setOn(bool on);
     bool isOn() const { return m_on; }
 
@@ -48,6 +51,8 @@ public:
     void setSilenceMs(int ms) { m_silence.setInterval(ms); }
 
 signals:
+    // The engine has started and speaks from now on.
+    void ready();
     // A phrase ended and was handed on to be spoken.
     void phraseEnded(const QString& text);
     // The engine began to speak a phrase, or finished the last one.
@@ -59,11 +64,18 @@ signals:
 private:
     void add(const QByteArray& phrase);
     void speakNext();
-    void onState();
+    void onStarted(bool ok, const QString& error);
+    void onSpoken();
+    void onError(const QString& error);
 
     PhraseRules m_rules;
     QTimer m_silence;
-    QTextToSpeech* m_tts = nullptr;
+    // The engine lives on a thread of its own: starting it can take seconds (speech-dispatcher
+    // lists every voice it has), and the display must not wait for that. Everything else stays
+    // here; the two talk through queued calls.
+    QThread* m_thread = nullptr;
+    SpeechEngine* m_engine = nullptr;
+    bool m_engineReady = false;
     QStringList m_waiting;
     bool m_on = false;
     bool m_speaking = false;
