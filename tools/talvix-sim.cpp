@@ -11,6 +11,7 @@
 
 #include "errors.h"
 #include "linelist.h"
+#include "simdevice/pty.h"
 #include "simdevice/simdevice.h"
 
 using talvix::sim::SimDevice;
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (cl.isSet(link)) dev.setStableLink(cl.value(link));
+    talvix::sim::pty::quitOnTerminate();  // the stable link goes with the device
     const QString portName = cl.isSet(link) ? dev.stableLink() : dev.portPath();
     std::printf("%s\n", qPrintable(portName));
     std::fflush(stdout);

@@ -2,13 +2,16 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QSocketNotifier>
 
 #include "pty.h"
 
@@ -40,6 +43,27 @@ int openMaster(QString* slavePath, QString* error) {
     const int slave = ::open(name, O_RDWR | O_NOCTTY);
     if (slave >= 0) ::close(slave);
     return fd;
+}
+
+namespace {
+int g_terminatePipe[2] = {-1, -1};
+void onTerminate(int) {
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_terminatePipe[1], &c, 1);
+}
+}  // namespace
+
+void quitOnTerminate() {
+    if (g_terminatePipe[0] >= 0 || ::pipe(g_terminatePipe) != 0) return;
+    auto* notifier = new QSocketNotifier(g_terminatePipe[0], QSocketNotifier::Read,
+                                         QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
+    struct sigaction sa {};
+    sa.sa_handler = onTerminate;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
 }
 
 bool renameOver(const QString& from, const QString& to) {
