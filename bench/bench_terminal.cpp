@@ -52,10 +52,8 @@ void pause(int ms) {
     loop.exec();
 }
 
-// CPU seconds used so far by a process, all its threads, and the processes it started. The
-// scheduler's own count in nanoseconds (schedstat): at a person's pace a program runs for well
-// under a clock tick now and then, which tick-based figures (getrusage, /proc/PID/stat) miss
-// or overcount.
+// CPU seconds used so far by a process, all its threads, and the processes it started, as the
+// scheduler counts them (see scheduledSeconds()).
 double processTreeSeconds(qint64 root, bool withChildren = true) {
     double total = 0;
     const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
@@ -72,12 +70,7 @@ double processTreeSeconds(qint64 root, bool withChildren = true) {
             const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
             if (fields.size() < 2 || fields[1].toLongLong() != root) continue;
         }
-        const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
-        for (const QString& t : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile f(tasks + QLatin1Char('/') + t + QStringLiteral("/schedstat"));
-            if (f.open(QIODevice::ReadOnly))
-                total += f.readAll().split(' ').value(0).toLongLong() / 1e9;
-        }
+        total += talvix::bench::scheduledSeconds(pid);
     }
     return total;
 }

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "benchutil.h"
 #include "comport.h"
 #include "connectbox.h"
 #include "errors.h"
@@ -37,16 +38,6 @@ void pause(int ms) {
     loop.exec();
 }
 
-double cpuSeconds() {
-    double total = 0;
-    for (const QString& t :
-         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f(QStringLiteral("/proc/self/task/%1/schedstat").arg(t));
-        if (f.open(QIODevice::ReadOnly))
-            total += f.readAll().split(' ').value(0).toLongLong() / 1e9;
-    }
-    return total;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,7 +139,7 @@ int main(int argc, char** argv) {
     for (int p = 0; p < phrases; ++p) {
         const qsizetype want = form.Memo1->transcript().size() + phrase.size();
         const double spellStart = clock.nsecsElapsed() / 1e9;
-        const double cpu0 = cpuSeconds();
+        const double cpu0 = talvix::bench::scheduledSeconds();
         dev.send(phrase);
         QEventLoop spelled;  // until the phrase's last byte is on the screen; nothing polls
         QObject::connect(form.Memo1, &talvix::TranscriptView::painted, &spelled, [&] {
@@ -163,7 +154,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(20000, &spoken, &QEventLoop::quit);
         spoken.exec();
         pause(500);  // the last samples reach the recording
-        const double cpu = cpuSeconds() - cpu0;
+        const double cpu = talvix::bench::scheduledSeconds() - cpu0;
         const double end = clock.nsecsElapsed() / 1e9;
         // The recording started a little after its clock: a sample's moment is its time in the
         // recording plus that delay, which is how far the recording is behind the clock now.

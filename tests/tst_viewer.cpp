@@ -62,12 +62,13 @@ void feed(Form& form, const QByteArray& bytes) {
     form.Memo1->endReceive();
 }
 
-// Connects the window's port to the device through the connection dialog.
-void connectTo(Form& form, SimDevice& dev) {
-    form.ConnectBox->Edit2->setText(dev.portPath());
+// Connects the window's port to a port name through the connection dialog.
+void connectTo(Form& form, const QString& name) {
+    form.ConnectBox->Edit2->setText(name);
     form.ConnectBox->Image1Click();
     QVERIFY(form.ComPort1->connected());
 }
+void connectTo(Form& form, SimDevice& dev) { connectTo(form, dev.portPath()); }
 }  // namespace
 
 class UrlCatcher : public QObject {
@@ -299,9 +300,7 @@ private slots:
         QVERIFY(dev.open());
         const QString name = dir.file(QStringLiteral("talvix-link"));
         dev.setStableLink(name);
-        form.ConnectBox->Edit2->setText(name);
-        form.ConnectBox->Image1Click();
-        QVERIFY(form.ComPort1->connected());
+        connectTo(form, name);
         QCOMPARE(form.connectionState->text(), QStringLiteral("Connected to %1").arg(name));
         dev.send("Hello");
         QTRY_COMPARE(form.Memo1->transcript().bytes(), QByteArray("Hello"));
@@ -350,8 +349,7 @@ private slots:
         QVERIFY(other.open());
         const QString name = dir.file(QStringLiteral("talvix-link"));
         dev.setStableLink(name);
-        form.ConnectBox->Edit2->setText(name);
-        form.ConnectBox->Image1Click();
+        connectTo(form, name);
         dev.dropLink();
         QTRY_VERIFY(form.reconnector().active());
 

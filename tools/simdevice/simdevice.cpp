@@ -43,14 +43,7 @@ void SimDevice::attachNotifiers() {
 
 bool SimDevice::bringBack(QString* error) {
     if (m_fd >= 0) return true;
-    QString err;
-    m_fd = pty::openMaster(&m_path, &err);
-    if (m_fd < 0) {
-        if (error) *error = err;
-        return false;
-    }
-    attachNotifiers();
-    pointLink();
+    if (!open(error)) return false;
     emit linkBack();
     pump();  // the rest of the queue, once a program opens the port
     return true;
