@@ -12,6 +12,7 @@
 #include "benchutil.h"
 #include "comport.h"
 #include "connectbox.h"
+#include "download.h"
 #include "editorwindow.h"
 #include "errors.h"
 
@@ -21,8 +22,17 @@ using talvix::bench::startDevice;
 
 namespace {
 void connectTo(Form& form, const QString& port) {
-    form.ConnectBox->Edit2->setText(port);
-    form.ConnectBox->Image1Click();
+    talvix::control<talvix::LimitedEdit>(form.connectBox(), "Edit2")->setText(port);
+    form.connectBox().Image1Click();
+}
+
+// Clicks the download picture; returns when the download has ended.
+void downloadAndWait(Form& form) {
+    QEventLoop loop;
+    QObject::connect(&form.download(), &talvix::editor::Download::finished, &loop,
+                     &QEventLoop::quit);
+    form.downLoadClick();
+    if (form.downloading()) loop.exec();
 }
 }  // namespace
 
@@ -52,7 +62,7 @@ int main(int argc, char** argv) {
             form.table().needStartPacket();  // 262 packets, 261 of them awaited
             QElapsedTimer t;
             t.start();
-            form.downLoadClick();
+            downloadAndWait(form);
             const double s = t.nsecsElapsed() / 1e9;
             best = std::min(best, s);
             total += s;
@@ -74,7 +84,7 @@ int main(int argc, char** argv) {
         const double c0 = cpuSeconds();
         QElapsedTimer t;
         t.start();
-        form.downLoadClick();  // the start packet waits out its second
+        downloadAndWait(form);  // the start packet waits out its second
         const double wall = t.nsecsElapsed() / 1e9;
         std::printf(
             "silent device: the download ended after %.3f s, using %.2f %% of a core while "

@@ -66,14 +66,14 @@ int main(int argc, char** argv) {
             std::printf("cannot start talvix-sim\n");
             return 1;
         }
-        form.ConnectBox->Edit2->setText(link);
-        form.ConnectBox->Image1Click();
+        talvix::control<talvix::LimitedEdit>(form.connectBox(), "Edit2")->setText(link);
+        form.connectBox().Image1Click();
         if (!waitUntil([&] { return form.reconnector().active(); }, 5000)) {
             std::printf("the device did not drop its link\n");
             return 1;
         }
         // Bytes still on their way when the link went are lost with it, as over the air.
-        const qsizetype before = form.Memo1->transcript().size();
+        const qsizetype before = form.transcriptView().transcript().size();
         const double c0 = talvix::bench::scheduledSeconds();
         QElapsedTimer away;
         away.start();
@@ -98,10 +98,11 @@ int main(int argc, char** argv) {
         awayCpu.push_back(100 * (talvix::bench::scheduledSeconds() - c0) /
                           (away.nsecsElapsed() / 1e9));
         qint64 paintedAt = 0;
-        const auto c = QObject::connect(form.Memo1, &talvix::TranscriptView::painted, [&] {
-            if (!paintedAt && form.Memo1->transcript().size() > before)
-                paintedAt = QDateTime::currentMSecsSinceEpoch();
-        });
+        const auto c =
+            QObject::connect(&form.transcriptView(), &talvix::TranscriptView::painted, [&] {
+                if (!paintedAt && form.transcriptView().transcript().size() > before)
+                    paintedAt = QDateTime::currentMSecsSinceEpoch();
+            });
         waitUntil([&] { return paintedAt != 0; }, 10000);
         QObject::disconnect(c);
         if (!paintedAt || !backAt) {
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         sim.kill();
         sim.waitForFinished();
-        form.ComPort1->setConnected(false);
+        form.comPort().setConnected(false);
     }
     std::sort(delays.begin(), delays.end());
     std::printf(

@@ -50,17 +50,17 @@ int main(int argc, char** argv) {
     talvix::viewer::TForm1 form;
     form.resize(1280, 800);
     form.show();
-    form.ConnectBox->Edit2->setText(port);
-    form.ConnectBox->Image1Click();
+    talvix::control<talvix::LimitedEdit>(form.connectBox(), "Edit2")->setText(port);
+    form.connectBox().Image1Click();
     const long startRss = rssKb();
     std::printf("  time   transcript   RSS (KB)   RSS - start - transcript (KB)\n");
     QElapsedTimer t;
     t.start();
     auto sample = [&] {
         const long rss = rssKb();
-        const long transcriptKb = long(form.Memo1->transcript().size() / 1024);
+        const long transcriptKb = long(form.transcriptView().transcript().size() / 1024);
         std::printf("%5llds %10lld B %10ld %12ld\n", static_cast<long long>(t.elapsed() / 1000),
-                    static_cast<long long>(form.Memo1->transcript().size()), rss,
+                    static_cast<long long>(form.transcriptView().transcript().size()), rss,
                     rss - startRss - transcriptKb);
         std::fflush(stdout);
     };

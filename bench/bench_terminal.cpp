@@ -125,8 +125,8 @@ Figures measure(Form& form, const XServer& viewerServer, const XServer& terminal
         std::printf("cannot start talvix-sim\n");
         std::exit(1);
     }
-    form.ConnectBox->Edit2->setText(forViewer.port);
-    form.ConnectBox->Image1Click();
+    talvix::control<talvix::LimitedEdit>(form.connectBox(), "Edit2")->setText(forViewer.port);
+    form.connectBox().Image1Click();
     QProcess xterm;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), terminalServer.name());

@@ -61,12 +61,12 @@ struct Session {
         form.resize(1280, 800);
         form.show();
         dev.open();
-        form.ConnectBox->Edit2->setText(dev.portPath());
-        form.ConnectBox->Image1Click();
+        talvix::control<talvix::LimitedEdit>(form.connectBox(), "Edit2")->setText(dev.portPath());
+        form.connectBox().Image1Click();
     }
     void prefill(const QByteArray& text) {
-        for (char c : text) form.Memo1->receive(uchar(c));
-        form.Memo1->endReceive();
+        for (char c : text) form.transcriptView().receive(uchar(c));
+        form.transcriptView().endReceive();
     }
 };
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
                 QElapsedTimer t;
                 t.start();
                 s.dev.send(text);
-                waitFor([&] { return s.form.Memo1->transcript().size() >= pre + burst; });
+                waitFor([&] { return s.form.transcriptView().transcript().size() >= pre + burst; });
                 const double secs = t.nsecsElapsed() / 1e9;
                 const double mbps = burst / secs / 1e6;
                 if (pre == 0) base = mbps;
@@ -121,11 +121,11 @@ int main(int argc, char** argv) {
         s.prefill(makeText(false, 1 << 20));
         std::vector<double> delays;
         for (int i = 0; i < 60; ++i) {
-            const quint64 paints = s.form.Memo1->paintCount();
+            const quint64 paints = s.form.transcriptView().paintCount();
             QElapsedTimer t;
             t.start();
             s.dev.send("x");
-            waitFor([&] { return s.form.Memo1->paintCount() > paints; }, 5000);
+            waitFor([&] { return s.form.transcriptView().paintCount() > paints; }, 5000);
             delays.push_back(t.nsecsElapsed() / 1e6);
             QTimer wait;
             waitFor([&] { return t.elapsed() > 30; });
@@ -160,22 +160,23 @@ int main(int argc, char** argv) {
         waitFor([] { return false; }, 3000, 100);
         std::printf("CPU while shown and idle: %.2f %% of a core\n",
                     100 * (cpuSeconds() - c0) / (t.nsecsElapsed() / 1e9));
-        form.ConnectBox->Edit2->setText(port);
-        form.ConnectBox->Image1Click();
+        talvix::control<talvix::LimitedEdit>(form.connectBox(), "Edit2")->setText(port);
+        form.connectBox().Image1Click();
         // Measure the middle of the stream: the device waits for the port to open, then sends.
-        waitFor([&] { return form.Memo1->transcript().size() > 3840; });
-        const qsizetype startSize = form.Memo1->transcript().size();
-        const quint64 startPaints = form.Memo1->paintCount();
+        waitFor([&] { return form.transcriptView().transcript().size() > 3840; });
+        const qsizetype startSize = form.transcriptView().transcript().size();
+        const quint64 startPaints = form.transcriptView().paintCount();
         c0 = cpuSeconds();
         t.start();
-        waitFor([&] { return form.Memo1->transcript().size() >= 3840 * (seconds - 1); }, 60000,
-                100);
+        waitFor([&] { return form.transcriptView().transcript().size() >= 3840 * (seconds - 1); },
+                60000, 100);
         const double wall = t.nsecsElapsed() / 1e9;
         std::printf(
             "CPU at the line rate (%.0f bytes/s over %.1f s, %.0f repaints/s): %.2f %% of a "
             "core\n",
-            (form.Memo1->transcript().size() - startSize) / wall, wall,
-            (form.Memo1->paintCount() - startPaints) / wall, 100 * (cpuSeconds() - c0) / wall);
+            (form.transcriptView().transcript().size() - startSize) / wall, wall,
+            (form.transcriptView().paintCount() - startPaints) / wall,
+            100 * (cpuSeconds() - c0) / wall);
         sim.kill();
         sim.waitForFinished();
     }

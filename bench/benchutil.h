@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cpuclock.h"
+#include "findcontrol.h"
+
 namespace talvix::bench {
 
 // CPU seconds in user space used by this process so far.
@@ -31,21 +34,7 @@ inline double cpuSeconds() {
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// CPU seconds used by all threads of a process (this one by default) so far, as the scheduler
-// counts them in nanoseconds (Linux /proc/PID/task/*/schedstat): exact where a program runs for
-// well under a clock tick now and then, which getrusage misses or overcounts. 0 where there is
-// no such file.
-inline double scheduledSeconds(qint64 pid = -1) {
-    double total = 0;
-    const QString tasks =
-        pid < 0 ? QStringLiteral("/proc/self/task") : QStringLiteral("/proc/%1/task").arg(pid);
-    for (const QString& t : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f(tasks + QLatin1Char('/') + t + QStringLiteral("/schedstat"));
-        if (f.open(QIODevice::ReadOnly))
-            total += f.readAll().split(' ').value(0).toLongLong() / 1e9;
-    }
-    return total;
-}
+using cpuclock::scheduledSeconds;
 
 // A field of /proc/self/status in KB ("VmRSS:", "VmHWM:"); -1 where there is none.
 inline long statusKb(const char* field) {

@@ -1,8 +1,5 @@
 #include "download.h"
 
-#include <QEventLoop>
-#include <QScopeGuard>
-
 #include "comport.h"
 #include "errors.h"
 #include "linelist.h"
@@ -14,116 +11,119 @@ Download::Download(ComPort& port, QObject* parent) : QObject(parent), m_port(por
             [this](int count) { guarded([this, count] { ComPort1RxChar(count); }); });
     ackTimer.setObjectName(QStringLiteral("ackTimer"));
     ackTimer.setTimerType(Qt::PreciseTimer);  // a full second, not up to 5 % less
-    ackTimer.setInterval(1000);
+    ackTimer.setSingleShot(true);
     connect(&ackTimer, &QTimer::timeout, this, [this] { guarded([this] { ackTimerTimer(); }); });
     m_echoByteTimer.setSingleShot(true);
     m_echoByteTimer.setInterval(100);
     connect(&m_echoByteTimer, &QTimer::timeout, this, [this] { m_echo.timeOut(); });
 }
 
-Download::~Download() { quitWait(); }
-
-Download::Outcome Download::run(const LineList& table, const LineList& originalStrings,
-                                bool startPacket) {
-    if (m_running) return Outcome::Cancelled;  // downloads never nest
+bool Download::start(const LineList& table, bool startPacket) {
+    if (m_running) return false;  // downloads never nest
     m_running = true;
     m_broken = false;
     m_stopped = false;
     m_lostReason.clear();
     ackReceived = 0;
     ackTimedOut = 0;
-    // Whatever ends the download, nothing stays waiting.
-    const auto done = qScopeGuard([this] {
-        awaitingAck_ = 0;
-        ackTimer.stop();
-        m_echoByteTimer.stop();
-        m_running = false;
-    });
-
-    int total = 0;
+    m_table = &table;
+    m_nextSlot = 0;
+    m_packet = 0;
+    m_sent = 0;
+    m_total = 0;
     for (int slot = 0; slot < kSlots; ++slot)
-        if (proto::shouldSend(table, originalStrings, slot)) ++total;
-    const int packets = total + (startPacket ? 1 : 0) + 1;
-    int packet = 0;
+        if (proto::shouldSend(table, slot)) ++m_total;
+    m_packets = m_total + (startPacket ? 1 : 0) + 1;
     if (startPacket) {
-        emit sending(-1, ++packet, packets);
-        SendCommandPacket(proto::kStartCode);
+        m_phase = Phase::StartPacket;
+        emit sending(-1, ++m_packet, m_packets);
+        send(proto::commandPacket(proto::kStartCode), true);
+    } else {
+        m_phase = Phase::Entries;
+        sendNextEntry();
     }
-    // A start packet that was not answered ends the download there: no entry, no end packet.
-    if (ackTimedOut == 0 && !m_broken) {
-        int sent = 0;
-        for (int slot = 0; slot < kSlots && !m_stopped; ++slot) {
-            if (!proto::shouldSend(table, originalStrings, slot)) continue;
-            emit sending(slot, ++packet, packets);
-            if (SendEntryPacket(slot, table) == 1 || m_broken) break;
-            if (m_stopped) break;  // the entry was written; its echo is not waited for
-            emit progress(++sent, total);
-        }
-        // After an entry's timeout or a stop the end packet is still written, and not waited
-        // for.
-        if (!m_broken) {
-            emit sending(-1, packets, packets);
-            SendCommandPacket(proto::kEndCode);
-        }
-    }
-    if (m_broken) return m_lostReason.isEmpty() ? Outcome::Cancelled : Outcome::LinkLost;
-    if (m_stopped) return Outcome::Stopped;
-    return ackTimedOut == 1 ? Outcome::NoAnswer : Outcome::Done;
+    return true;
 }
 
 void Download::stop() {
     if (!m_running) return;
     m_stopped = true;
-    quitWait();
+    if (awaitingAck_ == 1) exchangeEnded();
 }
 
 void Download::cancel() {
     if (!m_running) return;
     m_broken = true;
-    quitWait();
+    if (awaitingAck_ == 1) exchangeEnded();
 }
 
 bool Download::linkLost(const QString& reason) {
     if (!m_running) return false;
     m_broken = true;
     m_lostReason = reason;
-    quitWait();
+    if (awaitingAck_ == 1) exchangeEnded();
     return true;
 }
 
-void Download::sendAndWait(const QByteArray& packet) {
+void Download::send(const QByteArray& packet, bool awaited) {
     m_txPacket = packet;
     m_echo.start(packet);
     awaitingAck_ = 1;
-    ackTimer.start(1000);
+    ackTimer.start(m_echoTimeoutMs);
     m_port.write(packet.constData(), packet.size());
-    // Wait for the echo or the timer: the event loop sleeps until the next event.
-    if (ackReceived == 0 && ackTimedOut == 0 && !m_broken && !m_stopped) {
-        QEventLoop loop;
-        m_wait = &loop;
-        loop.exec();
-        m_wait = nullptr;
-    }
+    // The write may have failed the link, which ended the exchange already.
+    if (awaitingAck_ == 1 && (!awaited || m_broken || m_stopped)) exchangeEnded();
+}
+
+void Download::exchangeEnded() {
     awaitingAck_ = 0;
     ackTimer.stop();
     m_echoByteTimer.stop();
+    if (m_broken) return finish();
+    switch (m_phase) {
+        case Phase::StartPacket:
+            // A start packet that was not answered ends the download: no entry, no end packet.
+            if (ackTimedOut == 1) return finish();
+            m_phase = Phase::Entries;
+            return sendNextEntry();
+        case Phase::Entries:
+            if (ackTimedOut == 1 || m_stopped) return sendEndPacket();
+            emit progress(++m_sent, m_total);
+            return sendNextEntry();
+        case Phase::EndPacket:
+            return finish();
+    }
 }
 
-int Download::SendEntryPacket(int slot, const LineList& table) {
+void Download::sendNextEntry() {
+    while (m_nextSlot < kSlots && !proto::shouldSend(*m_table, m_nextSlot)) ++m_nextSlot;
+    if (m_nextSlot >= kSlots || m_stopped) return sendEndPacket();
+    const int slot = m_nextSlot++;
+    emit sending(slot, ++m_packet, m_packets);
     ackReceived = 0;
     ackTimedOut = 0;
-    sendAndWait(proto::entryPacket(slot, table.get(slot)));
-    return ackTimedOut;
+    send(proto::entryPacket(slot, m_table->get(slot)), true);
 }
 
-void Download::SendCommandPacket(unsigned char code) {
-    // The flags are not cleared here: after an acknowledged exchange the end packet is written
-    // and not waited for.
-    sendAndWait(proto::commandPacket(code));
+void Download::sendEndPacket() {
+    m_phase = Phase::EndPacket;
+    emit sending(-1, m_packets, m_packets);
+    // After an answered exchange, a time-out or a stop the end packet is written and not waited
+    // for; only a download that sent nothing before it waits for its echo.
+    send(proto::commandPacket(proto::kEndCode), ackReceived == 0 && ackTimedOut == 0);
 }
 
-void Download::quitWait() {
-    if (m_wait) m_wait->quit();
+void Download::finish() {
+    m_running = false;
+    m_table = nullptr;
+    Outcome outcome = Outcome::Done;
+    if (m_broken)
+        outcome = m_lostReason.isEmpty() ? Outcome::Cancelled : Outcome::LinkLost;
+    else if (m_stopped)
+        outcome = Outcome::Stopped;
+    else if (ackTimedOut == 1)
+        outcome = Outcome::NoAnswer;
+    emit finished(outcome);
 }
 
 void Download::ComPort1RxChar(int count) {
@@ -139,7 +139,7 @@ void Download::ComPort1RxChar(int count) {
             ackReceived = 1;
             // Anything after the acknowledgement is not the next packet's echo.
             m_port.readAll();
-            quitWait();
+            exchangeEnded();
             return;
         }
     }
@@ -147,10 +147,9 @@ void Download::ComPort1RxChar(int count) {
 }
 
 void Download::ackTimerTimer() {
+    if (awaitingAck_ != 1) return;
     ackTimedOut = 1;
-    ackTimer.stop();
-    ackTimer.setInterval(1000);
-    quitWait();
+    exchangeEnded();
 }
 
 }  // namespace talvix::editor

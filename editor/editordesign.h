@@ -7,9 +7,19 @@
 #include <QRect>
 #include <QSize>
 
+#include "aboutbox.h"
+#include "connectbox.h"
+#include "ui.h"
+
 namespace talvix::editor::design {
 
 constexpr int kDpi = 120;
+
+// Design pixels on this screen.
+inline int px(int v) { return scaled(v, kDpi); }
+inline QRect px(const QRect& r) {
+    return QRect(px(r.x()), px(r.y()), px(r.width()), px(r.height()));
+}
 
 constexpr QSize kClient{1030, 521};
 constexpr QRgb kClientColour = 0x808080;  // grey 128
@@ -33,5 +43,26 @@ constexpr QRect kDownLoad{473, 405, 86, 108};  // in the client area
 constexpr QRect kProgressText{575, 418, 440, 22};
 constexpr QRect kProgressBar{575, 446, 330, 26};
 constexpr QRect kStopButton{915, 444, 98, 30};
+
+// The connection dialog, laid out at 120 dpi; the port name stays in the settings list until the
+// editor closes, and the pictures are found beside the program.
+inline const TConnectBox::Options kConnectBox{{120,
+                                               367,
+                                               229,
+                                               {10, 11, 346, 128},
+                                               {65, 22, 208, 25},
+                                               {74, 82, 97, 25},
+                                               {201, 80, 71, 24},
+                                               20,
+                                               20,
+                                               17,
+                                               {148, 155},
+                                               125},
+                                              false,
+                                              PictureLookup::ProgramFolder};
+
+inline TAboutBox::Options aboutBox(const QString& version) {
+    return {{534, 310}, 469, 457, 0, false, version};
+}
 
 }  // namespace talvix::editor::design

@@ -10,7 +10,9 @@
 #include "errors.h"
 #include "fonts.h"
 #include "linelist.h"
+#include "slots.h"
 #include "text8bit.h"
+#include "texts.h"
 
 namespace talvix::editor {
 namespace {
@@ -19,7 +21,7 @@ const QByteArray kSpacer("    ");
 
 QByteArray entryLine(int slot, const QByteArray& text) {
     QByteArray line;
-    line.append(char('A' + slot / 10)).append(char('0' + slot % 10)).append("  ").append(text);
+    line.append(entryKey(slot)).append("  ").append(text);
     return line;
 }
 }  // namespace
@@ -37,7 +39,7 @@ PrintDocument printAllDocument(const LineList& table) {
     PrintDocument doc;
     doc.pointSize = 12;
     doc.lines << kTitle << kSpacer;
-    for (int slot = 0; slot < 260; ++slot) {
+    for (int slot = 0; slot < kSlots; ++slot) {
         const QByteArray text = table.get(slot);
         if (!text.isEmpty()) doc.lines << entryLine(slot, text);
     }
@@ -81,11 +83,7 @@ void printDocument(const PrintDocument& doc, const QString& jobName,
         setup(printer);
     } else {
         const QPrinterInfo target = QPrinterInfo::defaultPrinter();
-        if (target.isNull())
-            throw Error(
-                QStringLiteral("There is no default printer. Install a printer or choose "
-                               "the default printer in the system's printer settings, "
-                               "then print again"));
+        if (target.isNull()) throw Error(uiText(Text::NoDefaultPrinter));
         printer.setPrinterName(target.printerName());
     }
     printer.setPageOrientation(QPageLayout::Portrait);
@@ -94,7 +92,7 @@ void printDocument(const PrintDocument& doc, const QString& jobName,
     if (layOut(doc, &printer) == 0 || printer.printerState() == QPrinter::Error) {
         const QString where =
             printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        throw Error(QStringLiteral("Printing on %1 failed").arg(where));
+        throw Error(uiText(Text::PrintingFailed, {where}));
     }
 }
 

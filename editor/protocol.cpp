@@ -15,16 +15,14 @@ QByteArray commandPacket(unsigned char code) {
 QByteArray entryPacket(int slot, const QByteArray& text) {
     QByteArray p;
     p.reserve(kMaxText + 4);
-    p.append(char(STX)).append(char('A' + slot / 10)).append(char('0' + slot % 10));
+    p.append(char(STX)).append(entryKey(slot));
     const QByteArray cut = text.left(kMaxText);
     for (char c : cut) p.append(uchar(c) == kOSlash ? char(kSubstitute) : c);
     p.append(char(ETX));
     return p;
 }
 
-bool shouldSend(const LineList& table, const LineList& originalStrings, int slot) {
-    return !table.get(slot).isEmpty() || !originalStrings.get(slot).isEmpty();
-}
+bool shouldSend(const LineList& table, int slot) { return !table.get(slot).isEmpty(); }
 
 void EchoMatcher::start(const QByteArray& txPacket) {
     m_tx = txPacket;

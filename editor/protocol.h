@@ -3,14 +3,11 @@
 
 #include <QByteArray>
 
+#include "slots.h"
+
 namespace talvix {
 class LineList;
 }
-
-namespace talvix::editor {
-// Entries in the vocabulary table: A0 .. Z9.
-constexpr int kSlots = 260;
-}  // namespace talvix::editor
 
 namespace talvix::editor::proto {
 
@@ -27,8 +24,8 @@ constexpr int kBufferSize = 40;  // txPacket and rxEcho
 QByteArray commandPacket(unsigned char code);
 // STX letter digit text ETX; the text is cut to its first 20 bytes and 0xD8 goes as 0x01.
 QByteArray entryPacket(int slot, const QByteArray& text);
-// An entry is sent when its text or the same line of originalStrings is not empty.
-bool shouldSend(const LineList& table, const LineList& originalStrings, int slot);
+// An entry is sent when it has text; an empty one is skipped and the device keeps what it held.
+bool shouldSend(const LineList& table, int slot);
 
 // Reads the device's echo of one packet, byte by byte, up to and including the first ETX.
 class EchoMatcher {

@@ -4,21 +4,17 @@
 
 namespace talvix::editor {
 
-QByteArray entryKey(int slot) {
-    return QByteArray(1, char('A' + slot / 10)) + char('0' + slot % 10);
-}
-
-VocabTable::VocabTable()
-    : m_lines(QByteArray("\r\n").repeated(kSlots)), m_originalStrings(QByteArray("\r\n")) {}
+VocabTable::VocabTable() : m_lines(QByteArray("\r\n").repeated(kSlots)) {}
 
 QList<QByteArray> VocabTable::letter(int letter) const {
     QList<QByteArray> entries;
-    for (int k = 0; k < 10; ++k) entries << m_lines.get(letter * 10 + k);
+    for (int k = 0; k < kEntriesPerLetter; ++k)
+        entries << m_lines.get(letter * kEntriesPerLetter + k);
     return entries;
 }
 
 void VocabTable::commit(int letter, int k, const QByteArray& text) {
-    const int slot = letter * 10 + k;
+    const int slot = letter * kEntriesPerLetter + k;
     m_lines.padTo(slot + 1);
     m_lines.put(slot, text);
 }

@@ -7,11 +7,9 @@
 #include <QList>
 
 #include "linelist.h"
+#include "slots.h"
 
 namespace talvix::editor {
-
-// Entry key of a slot: "A0" .. "Z9".
-QByteArray entryKey(int slot);
 
 class VocabTable {
 public:
@@ -39,12 +37,8 @@ public:
     // A download begins: tells whether it sends the start packet; later ones do not.
     bool takeStartPacket();
 
-    // The device's previous strings, which the download may compare with; nothing fills them.
-    const LineList& originalStrings() const { return m_originalStrings; }
-
 private:
     LineList m_lines;
-    LineList m_originalStrings;
     bool fileOpenedFlag = false;
     bool startPacketFlag = false;
 };

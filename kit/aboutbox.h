@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 
 #include "linelist.h"
 
@@ -16,27 +17,42 @@ class TPanel;
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    enum class Variant { Viewer, Editor };
-    TAboutBox(const LineList& language, Variant variant, QWidget* parent = nullptr);
+    // What the program asks of its box: its design (pixels at 120 dots per inch) and version.
+    struct Options {
+        QSize size;
+        int panelWidth;
+        int memoWidth;
+        int trailingLines;  // empty lines after the product information, which then ends in " "
+        bool blackText;     // the product information in black rather than the style's colour
+        QString version;    // "5.0.0", shown as "Version 5.00"
+    };
 
-    TPanel* Panel1;
-    QLabel* Label1;
-    QPlainTextEdit* Memo1;
-    QLabel* Label2;
+    TAboutBox(const LineList& language, const Options& options, QWidget* parent = nullptr);
+
+    // The title from the language table.
+    void applyTexts(const LineList& lang);
 
     static QString webAddress();
     // The address handed to the desktop: a bare host name is given an https scheme.
     static QUrl webUrl();
-    static QStringList productLines();
+    // "Version 5.00" for "5.0.0".
+    static QString versionLine(const QString& version);
+    // The product information as shown.
+    QString productText() const;
 
     void Label2Click();
 
 protected:
-    void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    const LineList& m_language;
+    void buildProductText(const Options& options);
+    void buildWebAddress();
+
+    TPanel* Panel1;
+    QLabel* Label1;         // the maker's name
+    QPlainTextEdit* Memo1;  // the product information
+    QLabel* Label2;         // the web address
 };
 
 }  // namespace talvix

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "errors.h"
+#include "texts.h"
 
 namespace talvix {
 
@@ -36,7 +37,7 @@ void ComPort::setConnected(bool open) {
     if (!m_serial.open(QIODevice::ReadWrite)) {
         const QString why = m_serial.errorString();
         m_serial.clearError();
-        throw EComPort(QStringLiteral("Cannot open %1: %2").arg(m_port, why));
+        throw EComPort(uiText(Text::CannotOpenPort, {m_port, why}));
     }
     // Modem lines: not every port has them (pseudo-terminals, some Bluetooth drivers); a port
     // that refuses is still a good port.

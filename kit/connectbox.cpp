@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCompleter>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -12,47 +11,16 @@
 #include "comport.h"
 #include "errors.h"
 #include "fonts.h"
+#include "langlines.h"
 #include "limitededit.h"
 #include "pictures.h"
+#include "settingslines.h"
 #include "text8bit.h"
+#include "texts.h"
 #include "ui.h"
 
 namespace talvix {
 namespace {
-
-struct Layout {
-    int dpi;
-    int clientW, clientH;
-    QRect panel, label2, label1, edit2;
-    int label2Font, label1Font, editFont;
-    QPoint image1;
-    int extraWidth;  // room for long device paths outside Windows
-};
-
-const Layout kViewer{96,
-                     298,
-                     205,
-                     {8, 9, 281, 112},
-                     {53, 18, 175, 20},
-                     {60, 67, 78, 20},
-                     {163, 65, 58, 24},
-                     16,
-                     16,
-                     13,
-                     {120, 126},
-                     100};
-const Layout kEditor{120,
-                     367,
-                     229,
-                     {10, 11, 346, 128},
-                     {65, 22, 208, 25},
-                     {74, 82, 97, 25},
-                     {201, 80, 71, 24},
-                     20,
-                     20,
-                     17,
-                     {148, 155},
-                     125};
 
 QFont boldSans(int pixelHeight, int dpi) {
     return designFont(QStringLiteral("MS Sans Serif"), scaled(pixelHeight, dpi), true);
@@ -71,8 +39,6 @@ QStringList knownPorts() {
     return names;
 }
 
-QString cp(const QByteArray& b) { return fromCp1252(b); }
-
 }  // namespace
 
 int TConnectBox::maxPortNameLength() {
@@ -83,14 +49,12 @@ int TConnectBox::maxPortNameLength() {
 #endif
 }
 
-TConnectBox::TConnectBox(ConnectHost& host, Variant variant, QWidget* parent)
+TConnectBox::TConnectBox(ConnectHost& host, const Options& options, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_host(host),
-      m_variant(variant) {
-    const Layout& L = variant == Variant::Viewer ? kViewer : kEditor;
-    const int d = L.dpi;
-    auto S = [d](int v) { return scaled(v, d); };
+      m_options(options) {
+    const Layout& L = options.layout;
 #ifdef Q_OS_WIN
     const int extra = 0;
 #else
@@ -99,34 +63,53 @@ TConnectBox::TConnectBox(ConnectHost& host, Variant variant, QWidget* parent)
     setObjectName(QStringLiteral("ConnectBox"));
     setModal(true);
     setMouseTracking(true);
-    setFixedSize(S(L.clientW + extra), S(L.clientH));
+    setFixedSize(scaled(L.clientW + extra, L.dpi), scaled(L.clientH, L.dpi));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    if (variant == Variant::Viewer) setWindowTitle(QStringLiteral("   Talvix  Connecto"));
+    buildPanel(L, extra);
+    buildPortField(L, extra);
+    buildLabels(L, extra);
+    buildPicture(L, extra);
+    setWindowTitle(kTitlePrefix + langText(m_host.languageList(), langline::ConnectTitle));
 
+    // FormCreate: the remembered port name.
+    const QByteArray remembered = m_host.settingsList().get(cfgline::Port);
+    if (!remembered.isEmpty()) Edit2->setProgramText(fromCp1252(remembered));
+}
+
+TConnectBox::~TConnectBox() = default;
+
+void TConnectBox::buildPanel(const Layout& L, int extra) {
+    auto S = [&L](int v) { return scaled(v, L.dpi); };
     Panel1 = new TPanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(S(L.panel.x()), S(L.panel.y()), S(L.panel.width() + extra),
                         S(L.panel.height()));
+}
 
+void TConnectBox::buildPortField(const Layout& L, int extra) {
+    auto S = [&L](int v) { return scaled(v, L.dpi); };
     // Typing is limited; a longer remembered name is shown whole and kept as it is.
     Edit2 = new LimitedEdit(maxPortNameLength(), Panel1);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(S(L.edit2.x()), S(L.edit2.y()),
                        extra ? S(L.panel.width() + extra - L.edit2.x() - 12) : S(L.edit2.width()),
                        S(L.edit2.height()));
-    Edit2->setFont(boldSans(L.editFont, d));
-    Edit2->setToolTip(QStringLiteral("Type Com port name in capitals eg COM43"));
-    Edit2->setAccessibleName(QStringLiteral("Serial port name"));
+    Edit2->setFont(boldSans(L.editFont, L.dpi));
+    Edit2->setToolTip(uiText(Text::PortFieldTip));
+    Edit2->setAccessibleName(uiText(Text::PortFieldName));
     auto* completer = new QCompleter(knownPorts(), Edit2);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     Edit2->setCompleter(completer);
+}
 
+void TConnectBox::buildLabels(const Layout& L, int extra) {
+    auto S = [&L](int v) { return scaled(v, L.dpi); };
     Label1 = new QLabel(QStringLiteral("COM Port"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(S(L.label1.x()), S(L.label1.y()), S(L.label1.width()),
                         S(L.label1.height()));
-    Label1->setFont(boldSans(L.label1Font, d));
+    Label1->setFont(boldSans(L.label1Font, L.dpi));
     Label1->setTextFormat(Qt::PlainText);
     Label1->setBuddy(Edit2);
 
@@ -134,33 +117,30 @@ TConnectBox::TConnectBox(ConnectHost& host, Variant variant, QWidget* parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(S(L.label2.x() + extra / 2), S(L.label2.y()), S(L.label2.width()),
                         S(L.label2.height()));
-    Label2->setFont(boldSans(L.label2Font, d));
+    Label2->setFont(boldSans(L.label2Font, L.dpi));
     Label2->setTextFormat(Qt::PlainText);
-
-    Image1 = new TImage(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(S(L.image1.x() + extra / 2), S(L.image1.y()), 58, 54);
-    Image1->setPicture(connectPicture(false));
-    Image1->setAccessibleName(QStringLiteral("Connect"));
-    Image1->setAccessibleDescription(QStringLiteral("Opens the serial port named above"));
-    Image1->setToolTip(QStringLiteral("Connect"));
-    connect(Image1, &TImage::clicked, this, [this] { guarded([this] { Image1Click(); }); });
-    connect(Image1, &TImage::mouseMoved, this, [this] { guarded([this] { Image1MouseMove(); }); });
-
     setLabelTexts(Label2->text(), Label1->text());  // the design texts, whole
-
-    // FormCreate: the remembered port name.
-    const QByteArray remembered = m_host.settingsList().get(1);
-    if (!remembered.isEmpty()) Edit2->setProgramText(cp(remembered));
 }
 
-void TConnectBox::paintEvent(QPaintEvent* e) {
-    // FormPaint: the language table may have been reloaded since the last paint.
-    const LineList& lang = m_host.languageList();
-    const QString title = kTitlePrefix + langText(lang, 21);
-    if (windowTitle() != title) setWindowTitle(title);
-    if (m_variant == Variant::Viewer) setLabelTexts(langText(lang, 19), langText(lang, 20));
-    QDialog::paintEvent(e);
+void TConnectBox::buildPicture(const Layout& L, int extra) {
+    Image1 = new TImage(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(scaled(L.image1.x() + extra / 2, L.dpi), scaled(L.image1.y(), L.dpi), 58,
+                        54);
+    Image1->setPicture(connectPicture(false));
+    Image1->setAccessibleName(uiText(Text::ConnectPictureName));
+    Image1->setAccessibleDescription(uiText(Text::ConnectPictureDescription));
+    Image1->setToolTip(uiText(Text::ConnectPictureName));
+    m_hover = std::make_unique<HoverPictures>(Image1, QStringLiteral("con1.bmp"),
+                                              QStringLiteral("con2.bmp"), m_options.pictures);
+    connect(Image1, &TImage::clicked, this, [this] { guarded([this] { Image1Click(); }); });
+    connect(Image1, &TImage::mouseMoved, this, [this] { guarded([this] { Image1MouseMove(); }); });
+}
+
+void TConnectBox::applyTexts(const LineList& lang) {
+    setWindowTitle(kTitlePrefix + langText(lang, langline::ConnectTitle));
+    setLabelTexts(langText(lang, langline::ConnectHeading),
+                  langText(lang, langline::ConnectPortLabel));
 }
 
 void TConnectBox::setLabelTexts(const QString& heading, const QString& portLabel) {
@@ -198,7 +178,7 @@ void TConnectBox::Image1Click() {
     try {
         port.setConnected(true);
     } catch (const EComPort&) {
-        message = QStringLiteral("COM PORT not available");
+        message = uiText(Text::ComPortNotAvailable);
         showMessage(this, message);
     }
     if (message.isEmpty()) close();
@@ -207,12 +187,12 @@ void TConnectBox::Image1Click() {
 bool TConnectBox::FormClose() {
     LineList& settings = m_host.settingsList();
     const QByteArray typed = toCp1252(Edit2->text());
-    if (typed == settings.get(1)) {
+    if (typed == settings.get(cfgline::Port)) {
         m_closeFailed = false;
         return true;
     }
-    settings.put(1, typed);
-    if (m_variant == Variant::Editor) return true;
+    settings.put(cfgline::Port, typed);
+    if (!m_options.savesSettings) return true;
     try {
         settings.saveToFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
     } catch (const Error& e) {
@@ -236,30 +216,9 @@ void TConnectBox::done(int result) {
     if (ok) QDialog::done(result);
 }
 
-QString TConnectBox::hoverPicturePath(const QString& name) const {
-    const QString inProgramFolder = programFile(name);
-    if (m_variant == Variant::Editor) return inProgramFolder;
-    // The viewer looks in the working folder first and then beside the program, where the
-    // pictures are installed.
-    if (QFileInfo::exists(name)) return name;
-    return inProgramFolder;
-}
+void TConnectBox::Image1MouseMove() { m_hover->pointerOver(); }
 
-void TConnectBox::setHoverPicture(const QString& name) {
-    Image1->setPicture(loadPictureFile(hoverPicturePath(name), name));
-}
-
-void TConnectBox::Image1MouseMove() {
-    if (m_image1Hover) return;
-    m_image1Hover = true;
-    setHoverPicture(QStringLiteral("con2.bmp"));
-}
-
-void TConnectBox::FormMouseMove() {
-    if (!m_image1Hover) return;
-    m_image1Hover = false;
-    setHoverPicture(QStringLiteral("con1.bmp"));
-}
+void TConnectBox::FormMouseMove() { m_hover->pointerAway(); }
 
 void TConnectBox::mouseMoveEvent(QMouseEvent* e) {
     guarded([this] { FormMouseMove(); });

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <memory>
 
 #include "limitededit.h"
 #include "linelist.h"
+#include "ui.h"
 
 class QLabel;
 
@@ -26,24 +30,30 @@ public:
 class TConnectBox : public QDialog {
     Q_OBJECT
 public:
-    // Viewer: 96 dpi design, labels set at every paint, settings file written when the dialog
-    // closes, hover pictures by bare name. Editor: 120 dpi design, labels set by the main window,
-    // settings kept in memory, hover pictures from the program's folder.
-    enum class Variant { Viewer, Editor };
+    // The dialog's design, in pixels of a screen of `dpi` dots per inch.
+    struct Layout {
+        int dpi;
+        int clientW, clientH;
+        QRect panel, label2, label1, edit2;
+        int label2Font, label1Font, editFont;
+        QPoint image1;
+        int extraWidth;  // room for long device paths outside Windows
+    };
+    // What the program asks of its dialog.
+    struct Options {
+        Layout layout;
+        bool savesSettings;      // cfg.def is written when the dialog closes with a new port name
+        PictureLookup pictures;  // where con1.bmp and con2.bmp are found
+    };
 
-    TConnectBox(ConnectHost& host, Variant variant, QWidget* parent = nullptr);
+    TConnectBox(ConnectHost& host, const Options& options, QWidget* parent = nullptr);
+    ~TConnectBox() override;
 
-    TPanel* Panel1;
-    LimitedEdit* Edit2;
-    QLabel* Label1;
-    QLabel* Label2;
-    TImage* Image1;
+    // The title, the heading and the port label from the language table; a label grows to
+    // show its whole text.
+    void applyTexts(const LineList& lang);
 
-    bool image1Hover() const { return m_image1Hover; }
-
-    // The heading and the port label, from the language table; a box grows to show its whole
-    // text.
-    void setLabelTexts(const QString& heading, const QString& portLabel);
+    bool image1Hover() const { return m_hover->highlighted(); }
 
     // Handlers, public so that the window system and tests reach them alike.
     void Image1Click();
@@ -58,16 +68,23 @@ public:
     void done(int result) override;
 
 protected:
-    void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
-    QString hoverPicturePath(const QString& name) const;
-    void setHoverPicture(const QString& name);
+    void buildPanel(const Layout& L, int extra);
+    void buildPortField(const Layout& L, int extra);
+    void buildLabels(const Layout& L, int extra);
+    void buildPicture(const Layout& L, int extra);
+    void setLabelTexts(const QString& heading, const QString& portLabel);
 
     ConnectHost& m_host;
-    Variant m_variant;
-    bool m_image1Hover = false;
+    Options m_options;
+    TPanel* Panel1;
+    LimitedEdit* Edit2;  // the port name
+    QLabel* Label1;      // the port label
+    QLabel* Label2;      // the heading
+    TImage* Image1;      // the connect picture
+    std::unique_ptr<HoverPictures> m_hover;
     bool m_closeFailed = false;
 };
 

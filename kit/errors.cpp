@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "texts.h"
+
 namespace talvix {
 namespace {
 QString g_title;
@@ -26,6 +28,8 @@ void showError(const QString& message) {
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
+
+void showUnexpectedError() { showError(uiText(Text::UnexpectedError)); }
 
 void showMessage(QWidget* parent, const QString& text) {
     if (g_hook) {

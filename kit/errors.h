@@ -37,6 +37,8 @@ QString errorBoxText(const QString& message);
 
 // Shows the application's error box (title, error icon, OK).
 void showError(const QString& message);
+// The error box for a failure that has no message of its own.
+void showUnexpectedError();
 
 // A plain message box with only an OK button and no caption of its own.
 void showMessage(QWidget* parent, const QString& text);
@@ -63,7 +65,7 @@ void guarded(F&& handler) {
     } catch (const std::exception& e) {
         showError(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        showError(QStringLiteral("Unexpected error"));
+        showUnexpectedError();
     }
 }
 

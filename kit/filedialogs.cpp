@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QShowEvent>
 
+#include "ui.h"
+
 namespace talvix {
 namespace {
 
@@ -60,6 +62,16 @@ QStringList qtFilters(const QString& filter) {
 }
 
 TCustomOpenDialog::TCustomOpenDialog(QWidget* owner) : QObject(owner), m_owner(owner) {}
+
+void TCustomOpenDialog::setTexts(const LineList& lang, const FileDialogLines& lines) {
+    CancelText = langText(lang, lines.cancel);
+    FileNameText = langText(lang, lines.fileName);
+    FileTypeText = langText(lang, lines.fileType);
+    DriveText = langText(lang, lines.drive);
+    OKText = langText(lang, lines.ok);
+    Title = langText(lang, lines.title);
+}
+
 TCustomOpenDialog::~TCustomOpenDialog() = default;
 
 bool TCustomOpenDialog::Execute() { return run(false); }
@@ -123,11 +135,9 @@ void TCustomOpenDialog::DoShow() {
     }
     SetControlText(Control::OkButton, OKText);
     SetControlText(Control::CancelButton, CancelText);
-    SetControlText(Control::ReadOnlyBox, ReadOnlyText);
     SetControlText(Control::FileTypeLabel, FileTypeText);
     SetControlText(Control::FileNameLabel, FileNameText);
     SetControlText(Control::LookInLabel, DriveText);
-    SetControlText(Control::HelpButton, HelpText);
     emit shown(m_dialog);
 }
 
@@ -153,9 +163,6 @@ QWidget* TCustomOpenDialog::control(Control c) const {
             return named("fileTypeLabel");
         case Control::FileTypeList:
             return named("fileTypeCombo");
-        case Control::ReadOnlyBox:
-        case Control::HelpButton:
-            return nullptr;
     }
     return nullptr;
 }

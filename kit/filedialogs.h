@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "langlines.h"
+
 class QFileDialog;
 class QWidget;
 
@@ -37,8 +39,6 @@ public:
     QString DriveText = QStringLiteral("Look &in");
     QString FileNameText = QStringLiteral("File &name");
     QString FileTypeText = QStringLiteral("File &type");
-    QString ReadOnlyText = QStringLiteral("Open as &read-only");
-    QString HelpText = QStringLiteral("&Help");
     TEnhancedOptions EnhancedOptions = kAllEnhancedOptions;
 
     QString Filter;
@@ -47,6 +47,9 @@ public:
     QString FileName;    // the chosen path after Execute; offered again at the next Execute
     QString InitialDir;  // empty: the current working directory
     QString Title;       // empty: the dialog's own title
+
+    // The buttons', labels' and title's texts from language lines, as they stand.
+    void setTexts(const LineList& lang, const FileDialogLines& lines);
 
     // Shows the dialog modally; true when the user confirmed a file (then in FileName).
     virtual bool Execute();
@@ -71,8 +74,6 @@ protected:
         FileNameField,
         FileTypeLabel,
         FileTypeList,
-        ReadOnlyBox,  // this dialog has none: its text is kept, nothing shows it
-        HelpButton,   // likewise
     };
     void SetControlText(Control control, const QString& text);
     void HideControl(Control control);

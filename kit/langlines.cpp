@@ -7,32 +7,6 @@
 
 namespace talvix {
 
-QString builtInText(int line) {
-    switch (line) {
-        case langline::StatusNotConnected:
-            return QStringLiteral("Not connected");
-        case langline::StatusConnected:
-            return QStringLiteral("Connected to %1");
-        case langline::StatusLinkLost:
-            return QStringLiteral("Connection to %1 lost at %2. Trying again...");
-        case langline::MenuSpeak:
-            return QStringLiteral("Sp&eak");
-        case langline::SpeakUnavailable:
-            return QStringLiteral(
-                "No speech engine works on this computer. Install "
-                "speech-dispatcher with espeak-ng (on Debian and Ubuntu: "
-                "speech-dispatcher-espeak-ng and qt6-speech-speechd-plugin).");
-        case langline::DownloadEntry:
-            return QStringLiteral("Entry %1: packet %2 of %3");
-        case langline::DownloadPacket:
-            return QStringLiteral("Packet %1 of %2");
-        case langline::DownloadStop:
-            return QStringLiteral("Stop");
-        default:
-            return QString();
-    }
-}
-
 QString langTextOr(const LineList& lang, int line) {
     const QString text = langText(lang, line);
     return text.isEmpty() ? builtInText(line) : text;

@@ -1,10 +1,13 @@
-// The lines of lang.def after line 30, the last one the first programs read: the texts of the
-// features added since, all numbered here. Each has built-in English, shown where its line is
-// missing or empty, so that a lang.def written for the first programs still works. A new text
-// takes the next free number here and a row in the README's table of lang.def lines.
+// The lines of lang.def, all numbered here. Lines 0-30 are the first programs' texts: each is
+// applied as it stands, an empty or missing one giving an empty caption. The lines after 30 hold
+// the texts of the features added since; their built-in English (kit/texts.cpp) is shown where
+// the line is missing or empty, so that a lang.def written for the first programs still works.
+// A new text takes the next free number here, a row in the README's table of lang.def lines and
+// its line in every delivered table.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "linelist.h"
 
@@ -12,6 +15,38 @@ namespace talvix {
 
 namespace langline {
 enum : int {
+    FileMenu = 0,   // File menu
+    OpenItem = 1,   // File > Open (editor)
+    SaveItem = 2,   // File > Save
+    ExitItem = 3,   // File > Exit
+    AboutMenu = 4,  // About menu
+    // Line 5 is not used.
+    // The open dialog (editor): buttons, labels and title.
+    OpenDialogCancel = 6,
+    OpenDialogFileName = 7,
+    OpenDialogFileType = 8,
+    OpenDialogDrive = 9,
+    OpenDialogOk = 10,
+    OpenDialogTitle = 11,
+    // The save dialog (both programs).
+    SaveDialogCancel = 12,
+    SaveDialogFileName = 13,
+    SaveDialogFileType = 14,
+    SaveDialogDrive = 15,
+    SaveDialogOk = 16,
+    SaveDialogTitle = 17,
+    ConnectMenu = 18,       // Connect menu
+    ConnectHeading = 19,    // the connection dialog's heading
+    ConnectPortLabel = 20,  // the connection dialog's port label
+    ConnectTitle = 21,      // the connection dialog's title, after the title prefix
+    AboutTitle = 22,        // the About box's title, after the title prefix
+    EditorTitle = 23,       // the editor window's title, after the title prefix
+    PortNotOpen = 24,       // a download was asked for while the port is closed
+    DeviceNoAnswer = 25,    // the device did not answer a download packet
+    // Lines 26-28 are not used.
+    PrintAllItem = 29,      // File > Print All (editor)
+    PrintCurrentItem = 30,  // File > Print Current (editor)
+
     // The viewer's status line. %1 is the port's name, %2 the time the link was lost.
     StatusNotConnected = 31,
     StatusConnected = 32,
@@ -28,6 +63,17 @@ enum : int {
     End = 39,
 };
 }  // namespace langline
+
+// The lines of the file dialogs' texts: the open dialog's or the save dialog's.
+struct FileDialogLines {
+    int cancel, fileName, fileType, drive, ok, title;
+};
+constexpr FileDialogLines kOpenDialogLines{
+    langline::OpenDialogCancel, langline::OpenDialogFileName, langline::OpenDialogFileType,
+    langline::OpenDialogDrive,  langline::OpenDialogOk,       langline::OpenDialogTitle};
+constexpr FileDialogLines kSaveDialogLines{
+    langline::SaveDialogCancel, langline::SaveDialogFileName, langline::SaveDialogFileType,
+    langline::SaveDialogDrive,  langline::SaveDialogOk,       langline::SaveDialogTitle};
 
 // Built-in English of a line from 31 on; empty for other lines.
 QString builtInText(int line);

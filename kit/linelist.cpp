@@ -7,6 +7,7 @@
 
 #include "errors.h"
 #include "text8bit.h"
+#include "texts.h"
 
 namespace talvix {
 
@@ -82,23 +83,21 @@ static QString lookedUp(const QString& name, Lookup lookup) {
 
 QByteArray readWholeFile(const QString& name, Lookup lookup) {
     QFile f(lookedUp(name, lookup));
-    if (!f.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("Cannot open file %1").arg(name));
+    if (!f.open(QIODevice::ReadOnly)) throw Error(uiText(Text::CannotOpenFile, {name}));
     QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Cannot open file %1").arg(name));
+    if (f.error() != QFileDevice::NoError) throw Error(uiText(Text::CannotOpenFile, {name}));
     return data;
 }
 
 void writeFileAtomic(const QString& name, const QByteArray& bytes, Lookup lookup) {
     QSaveFile f(lookedUp(name, lookup));
-    if (!f.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot create file %1").arg(name));
+    if (!f.open(QIODevice::WriteOnly)) throw Error(uiText(Text::CannotCreateFile, {name}));
     // The explicit flush matters: a write that only fails when the buffer goes to the disk would
     // otherwise be lost in commit(), which then reports success for a file left empty.
     if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError ||
         !f.commit()) {
         f.cancelWriting();
-        throw Error(QStringLiteral("Stream write error"));
+        throw Error(uiText(Text::StreamWriteError));
     }
 }
 

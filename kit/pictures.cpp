@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "errors.h"
+#include "texts.h"
 
 namespace talvix {
 
@@ -60,8 +61,7 @@ QImage downloadPicture(bool highlighted) {
 
 QImage loadPictureFile(const QString& path, const QString& nameForMessage) {
     QImage img;
-    if (!img.load(path, "BMP"))
-        throw Error(QStringLiteral("Cannot open file %1").arg(nameForMessage));
+    if (!img.load(path, "BMP")) throw Error(uiText(Text::CannotOpenFile, {nameForMessage}));
     return img;
 }
 

@@ -1,5 +1,6 @@
 #include "ui.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,6 +8,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "pictures.h"
 #include "text8bit.h"
 
 namespace talvix {
@@ -60,8 +62,36 @@ TPanel::TPanel(QWidget* parent) : QFrame(parent) {
 
 void TPanel::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
 
+bool isActivationKey(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+}
+
+HoverPictures::HoverPictures(TImage* image, QString normal, QString highlighted,
+                             PictureLookup lookup)
+    : m_image(image),
+      m_normal(std::move(normal)),
+      m_highlightedName(std::move(highlighted)),
+      m_lookup(lookup) {}
+
+void HoverPictures::pointerOver() {
+    if (m_highlighted) return;
+    m_highlighted = true;  // first, so a missing picture is reported once, not at every move
+    show(m_highlightedName);
+}
+
+void HoverPictures::pointerAway() {
+    if (!m_highlighted) return;
+    m_highlighted = false;
+    show(m_normal);
+}
+
+void HoverPictures::show(const QString& name) {
+    const bool here = m_lookup == PictureLookup::WorkingFolderFirst && QFileInfo::exists(name);
+    m_image->setPicture(loadPictureFile(here ? name : programFile(name), name));
+}
+
 void TImage::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
+    if (isActivationKey(e)) {
         emit clicked();
         return;
     }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
@@ -20,9 +22,7 @@ inline void answerFileDialog(TCustomOpenDialog* dlg, const QString& name,
         QObject::connect(dlg, &TCustomOpenDialog::shown, [conn, name, meanwhile](QFileDialog* d) {
             QObject::disconnect(*conn);
             delete conn;
-            // Once the folder has been read, so the dialog's own selection does not replace the
-            // typed name.
-            QTimer::singleShot(300, d, [d, name, meanwhile] {
+            auto answer = [d, name, meanwhile] {
                 if (name.isNull()) {
                     d->close();
                     return;
@@ -33,7 +33,22 @@ inline void answerFileDialog(TCustomOpenDialog* dlg, const QString& name,
                 QTest::keyClicks(edit, name);
                 QMetaObject::invokeMethod(d, "accept");
                 if (meanwhile) meanwhile();
-            });
+            };
+            // Once the dialog has read its folder, so that its own selection does not replace
+            // the typed name.
+            auto* model = d->findChild<QFileSystemModel*>();
+            const QString folder = QFileInfo(d->directory().absolutePath()).canonicalFilePath();
+            auto* loaded = new QMetaObject::Connection;
+            *loaded = QObject::connect(
+                model, &QFileSystemModel::directoryLoaded, d,
+                [loaded, folder, answer](const QString& path) {
+                    if (QFileInfo(path).canonicalFilePath() != folder) return;
+                    QObject::disconnect(*loaded);
+                    delete loaded;
+                    // After the dialog's own handling of the loaded folder.
+                    QTimer::singleShot(0, answer);
+                },
+                Qt::QueuedConnection);
         });
 }
 

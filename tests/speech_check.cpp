@@ -18,10 +18,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "benchutil.h"
 #include "comport.h"
 #include "connectbox.h"
+#include "cpuclock.h"
 #include "errors.h"
+#include "findcontrol.h"
 #include "simdevice/simdevice.h"
 #include "speech.h"
 #include "transcriptview.h"
@@ -131,19 +132,19 @@ int main(int argc, char** argv) {
     talvix::sim::SimDevice dev;
     if (!dev.open()) return 1;
     dev.setRate(10);  // a person spelling
-    form.ConnectBox->Edit2->setText(dev.portPath());
-    form.ConnectBox->Image1Click();
+    talvix::control<talvix::LimitedEdit>(form.connectBox(), "Edit2")->setText(dev.portPath());
+    form.connectBox().Image1Click();
     int failures = 0;
     double latencySum = 0, latencyMax = 0, cpuSum = 0, busySum = 0;
     const QByteArray phrase = "Hello, a cup of tea please.";
     for (int p = 0; p < phrases; ++p) {
-        const qsizetype want = form.Memo1->transcript().size() + phrase.size();
+        const qsizetype want = form.transcriptView().transcript().size() + phrase.size();
         const double spellStart = clock.nsecsElapsed() / 1e9;
-        const double cpu0 = talvix::bench::scheduledSeconds();
+        const double cpu0 = talvix::cpuclock::scheduledSeconds();
         dev.send(phrase);
         QEventLoop spelled;  // until the phrase's last byte is on the screen; nothing polls
-        QObject::connect(form.Memo1, &talvix::TranscriptView::painted, &spelled, [&] {
-            if (form.Memo1->transcript().size() >= want) spelled.quit();
+        QObject::connect(&form.transcriptView(), &talvix::TranscriptView::painted, &spelled, [&] {
+            if (form.transcriptView().transcript().size() >= want) spelled.quit();
         });
         QTimer::singleShot(20000, &spelled, &QEventLoop::quit);
         spelled.exec();
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(20000, &spoken, &QEventLoop::quit);
         spoken.exec();
         pause(500);  // the last samples reach the recording
-        const double cpu = talvix::bench::scheduledSeconds() - cpu0;
+        const double cpu = talvix::cpuclock::scheduledSeconds() - cpu0;
         const double end = clock.nsecsElapsed() / 1e9;
         // The recording started a little after its clock: a sample's moment is its time in the
         // recording plus that delay, which is how far the recording is behind the clock now.

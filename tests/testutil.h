@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "errors.h"
+#include "findcontrol.h"
 
 namespace talvix::test {
 

@@ -7,9 +7,11 @@
 
 #include "comport.h"
 #include "connectbox.h"
+#include "editordesign.h"
 #include "simdevice/simdevice.h"
 #include "testutil.h"
 #include "ui.h"
+#include "viewerdesign.h"
 
 using namespace talvix;
 using talvix::sim::SimDevice;
@@ -17,7 +19,6 @@ using talvix::test::Boxes;
 using talvix::test::readFile;
 using talvix::test::ScratchDir;
 using talvix::test::writeFile;
-using Variant = TConnectBox::Variant;
 
 namespace {
 // The main window's side of the dialog.
@@ -53,15 +54,15 @@ private slots:
         QFETCH(QByteArray, settings);
         QFETCH(QString, field);
         Host host(settings);
-        TConnectBox box(host, Variant::Viewer);
-        QCOMPARE(box.Edit2->text(), field);
+        TConnectBox box(host, viewer::design::kConnectBox);
+        QCOMPARE(control<LimitedEdit>(box, "Edit2")->text(), field);
     }
 
     void emptyNameDoesNothing() {
         ScratchDir dir;
         Boxes boxes;
         Host host("\r\n");
-        TConnectBox box(host, Variant::Viewer);
+        TConnectBox box(host, viewer::design::kConnectBox);
         box.show();
         box.Image1Click();
         QVERIFY(box.isVisible());
@@ -75,9 +76,9 @@ private slots:
         Boxes boxes;
         writeFile("cfg.def", "C:\\v.tvx\r\nCOM43\r\n");
         Host host(readFile("cfg.def"));
-        TConnectBox box(host, Variant::Viewer);
+        TConnectBox box(host, viewer::design::kConnectBox);
         box.show();
-        box.Edit2->setText(QStringLiteral("nosuchport9"));
+        control<LimitedEdit>(box, "Edit2")->setText(QStringLiteral("nosuchport9"));
         box.Image1Click();
         QCOMPARE(boxes.messages, QStringList{"COM PORT not available"});
         QVERIFY(box.isVisible());
@@ -86,7 +87,7 @@ private slots:
 
         SimDevice dev;
         QVERIFY(dev.open());
-        box.Edit2->setText(dev.portPath());
+        control<LimitedEdit>(box, "Edit2")->setText(dev.portPath());
         box.Image1Click();
         QVERIFY(host.port.connected());
         QVERIFY(!box.isVisible());
@@ -106,15 +107,15 @@ private slots:
         ScratchDir dir;
         Boxes boxes;
         Host host("\r\n");
-        TConnectBox box(host, Variant::Viewer);
+        TConnectBox box(host, viewer::design::kConnectBox);
         box.show();
-        QCOMPARE(box.Image1->accessibleName(), QStringLiteral("Connect"));
-        QVERIFY(!box.Edit2->accessibleName().isEmpty());
-        box.Edit2->setText(QStringLiteral("nosuchport9"));
-        box.Image1->setFocus();
-        QTest::keyClick(box.Image1, Qt::Key_Return);
+        QCOMPARE(control<TImage>(box, "Image1")->accessibleName(), QStringLiteral("Connect"));
+        QVERIFY(!control<LimitedEdit>(box, "Edit2")->accessibleName().isEmpty());
+        control<LimitedEdit>(box, "Edit2")->setText(QStringLiteral("nosuchport9"));
+        control<TImage>(box, "Image1")->setFocus();
+        QTest::keyClick(control<TImage>(box, "Image1"), Qt::Key_Return);
         QCOMPARE(boxes.messages, QStringList{"COM PORT not available"});
-        QTest::keyClick(box.Image1, Qt::Key_Space);
+        QTest::keyClick(control<TImage>(box, "Image1"), Qt::Key_Space);
         QCOMPARE(boxes.messages.size(), 2);
     }
 
@@ -123,9 +124,9 @@ private slots:
         Boxes boxes;
         writeFile("cfg.def", "\r\nCOM43");
         Host host(readFile("cfg.def"));
-        TConnectBox box(host, Variant::Viewer);
+        TConnectBox box(host, viewer::design::kConnectBox);
         box.show();
-        box.Edit2->setText(QStringLiteral("COM44"));
+        control<LimitedEdit>(box, "Edit2")->setText(QStringLiteral("COM44"));
         box.Image1Click();
         box.close();
         QVERIFY(!box.isVisible());
@@ -136,13 +137,13 @@ private slots:
         ScratchDir dir;
         Boxes boxes;
         Host host("\r\nCOM43");  // no cfg.def on disk
-        TConnectBox box(host, Variant::Viewer);
+        TConnectBox box(host, viewer::design::kConnectBox);
         box.show();
         box.close();
         QVERIFY(!QFile::exists("cfg.def"));
         // Clearing the field stores an empty line 1.
         box.show();
-        box.Edit2->clear();
+        control<LimitedEdit>(box, "Edit2")->clear();
         box.close();
         QCOMPARE(readFile("cfg.def"), QByteArray("\r\n"));
     }
@@ -151,9 +152,9 @@ private slots:
         ScratchDir dir;
         Boxes boxes;
         Host host("\r\n");
-        TConnectBox box(host, Variant::Editor);
+        TConnectBox box(host, editor::design::kConnectBox);
         box.show();
-        box.Edit2->setText(QStringLiteral("COM43"));
+        control<LimitedEdit>(box, "Edit2")->setText(QStringLiteral("COM43"));
         box.close();
         QCOMPARE(host.settings.get(1), QByteArray("COM43"));
         QVERIFY(!QFile::exists("cfg.def"));
@@ -165,9 +166,9 @@ private slots:
         Boxes boxes;
         QDir().mkdir("cfg.def");  // a folder where the file should be
         Host host("");            // no line 1: the name can never be stored
-        TConnectBox box(host, Variant::Viewer);
+        TConnectBox box(host, viewer::design::kConnectBox);
         box.show();
-        box.Edit2->setText(QStringLiteral("COM5"));
+        control<LimitedEdit>(box, "Edit2")->setText(QStringLiteral("COM5"));
         box.close();
         QVERIFY(box.isVisible());
         QCOMPARE(boxes.errors, QStringList{"Cannot create file cfg.def."});
@@ -177,44 +178,50 @@ private slots:
 
     void titleAndLabelsFromLanguage() {
         Host host("\r\n");
-        TConnectBox viewer(host, Variant::Viewer), editor(host, Variant::Editor);
+        TConnectBox viewer(host, viewer::design::kConnectBox),
+            editor(host, editor::design::kConnectBox);
+        // The title comes from the language table at once; the program applies the labels.
+        QCOMPARE(editor.windowTitle(), kTitlePrefix + langText(host.language, 21));
+        viewer.applyTexts(host.language);
         viewer.show();
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QTRY_COMPARE(viewer.windowTitle(), kTitlePrefix + langText(host.language, 21));
-        QCOMPARE(viewer.Label2->text(), langText(host.language, 19));
-        QCOMPARE(viewer.Label1->text(), langText(host.language, 20));
+        QCOMPARE(control<QLabel>(viewer, "Label2")->text(), langText(host.language, 19));
+        QCOMPARE(control<QLabel>(viewer, "Label1")->text(), langText(host.language, 20));
         QTRY_COMPARE(editor.windowTitle(), kTitlePrefix + langText(host.language, 21));
         // The editor's labels are the main window's business.
-        QCOMPARE(editor.Label2->text(), QStringLiteral("Bluetooth Connection"));
+        QCOMPARE(control<QLabel>(editor, "Label2")->text(), QStringLiteral("Bluetooth Connection"));
         // An empty language table: labels empty, title the prefix alone.
         host.language.setText(QByteArray());
-        viewer.update();
+        viewer.applyTexts(host.language);
         QTRY_COMPARE(viewer.windowTitle(), kTitlePrefix);
-        QCOMPARE(viewer.Label1->text(), QString());
+        QCOMPARE(control<QLabel>(viewer, "Label1")->text(), QString());
     }
 
     void fieldLength() {
         Host host("\r\n");
-        TConnectBox box(host, Variant::Viewer);
+        TConnectBox box(host, viewer::design::kConnectBox);
         box.show();
-        box.Edit2->setFocus();
-        QTest::keyClicks(box.Edit2, QStringLiteral("/dev/rfcomm0"));
+        control<LimitedEdit>(box, "Edit2")->setFocus();
+        QTest::keyClicks(control<LimitedEdit>(box, "Edit2"), QStringLiteral("/dev/rfcomm0"));
 #ifdef Q_OS_WIN
-        QCOMPARE(box.Edit2->text(), QStringLiteral("/dev/"));
+        QCOMPARE(control<LimitedEdit>(box, "Edit2")->text(), QStringLiteral("/dev/"));
 #else
-        QCOMPARE(box.Edit2->text(), QStringLiteral("/dev/rfcomm0"));
-        QVERIFY(box.Edit2->width() >= box.Edit2->fontMetrics().horizontalAdvance("/dev/ttyUSB0"));
+        QCOMPARE(control<LimitedEdit>(box, "Edit2")->text(), QStringLiteral("/dev/rfcomm0"));
+        QVERIFY(
+            control<LimitedEdit>(box, "Edit2")->width() >=
+            control<LimitedEdit>(box, "Edit2")->fontMetrics().horizontalAdvance("/dev/ttyUSB0"));
 #endif
         // A character that cfg.def cannot hold is refused as it is typed.
         QKeyEvent zhe(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x416)));
-        QApplication::sendEvent(box.Edit2, &zhe);
+        QApplication::sendEvent(control<LimitedEdit>(box, "Edit2"), &zhe);
         QKeyEvent eacute(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
                          QStringLiteral("\u00e9"));
-        QApplication::sendEvent(box.Edit2, &eacute);
-        QVERIFY(box.Edit2->text().endsWith(QStringLiteral("\u00e9")));
-        QVERIFY(!box.Edit2->text().contains(QChar(0x416)));
+        QApplication::sendEvent(control<LimitedEdit>(box, "Edit2"), &eacute);
+        QVERIFY(control<LimitedEdit>(box, "Edit2")->text().endsWith(QStringLiteral("\u00e9")));
+        QVERIFY(!control<LimitedEdit>(box, "Edit2")->text().contains(QChar(0x416)));
     }
 
     // A remembered name longer than the typing limit is shown whole and survives any number of
@@ -226,20 +233,21 @@ private slots:
             "/dev/serial/by-id/" + QByteArray(TConnectBox::maxPortNameLength() + 20, 'x');
         writeFile("cfg.def", "last.tvx\r\n" + longName + "\r\n");
         Host host(readFile("cfg.def"));
-        TConnectBox box(host, Variant::Viewer);
+        TConnectBox box(host, viewer::design::kConnectBox);
         for (int i = 0; i < 3; ++i) {
             box.show();
-            QCOMPARE(box.Edit2->text(), QString::fromLatin1(longName));
+            QCOMPARE(control<LimitedEdit>(box, "Edit2")->text(), QString::fromLatin1(longName));
             box.close();
         }
         QCOMPARE(readFile("cfg.def"), "last.tvx\r\n" + longName + "\r\n");
         box.show();
-        box.Edit2->setFocus();
-        box.Edit2->end(false);
-        QTest::keyClicks(box.Edit2, QStringLiteral("y"));
-        QCOMPARE(box.Edit2->text(), QString::fromLatin1(longName));
-        QTest::keyClick(box.Edit2, Qt::Key_Backspace);
-        QCOMPARE(box.Edit2->text(), QString::fromLatin1(longName.chopped(1)));
+        control<LimitedEdit>(box, "Edit2")->setFocus();
+        control<LimitedEdit>(box, "Edit2")->end(false);
+        QTest::keyClicks(control<LimitedEdit>(box, "Edit2"), QStringLiteral("y"));
+        QCOMPARE(control<LimitedEdit>(box, "Edit2")->text(), QString::fromLatin1(longName));
+        QTest::keyClick(control<LimitedEdit>(box, "Edit2"), Qt::Key_Backspace);
+        QCOMPARE(control<LimitedEdit>(box, "Edit2")->text(),
+                 QString::fromLatin1(longName.chopped(1)));
         box.close();
         QCOMPARE(host.settings.get(1), longName.chopped(1));
         QVERIFY(boxes.errors.isEmpty());
@@ -249,7 +257,7 @@ private slots:
         ScratchDir dir;
         Boxes boxes;
         Host host("\r\n");
-        TConnectBox box(host, Variant::Viewer);
+        TConnectBox box(host, viewer::design::kConnectBox);
         box.Image1MouseMove();
         QVERIFY(box.image1Hover());
         box.Image1MouseMove();  // already highlighted: nothing more
@@ -258,7 +266,7 @@ private slots:
         // The pictures are found beside the program when the working folder has none.
         QVERIFY(boxes.errors.isEmpty());
         // The editor looks only beside the program; a missing picture is reported.
-        TConnectBox editor(host, Variant::Editor);
+        TConnectBox editor(host, editor::design::kConnectBox);
         QFile::rename(QCoreApplication::applicationDirPath() + "/con2.bmp", "con2.moved");
         guarded([&editor] { editor.Image1MouseMove(); });
         QFile::rename("con2.moved", QCoreApplication::applicationDirPath() + "/con2.bmp");

@@ -32,6 +32,8 @@ using Form = talvix::editor::TForm1;
 namespace {
 const QByteArray kStart("\x02\x17\x17\x03");
 const QByteArray kEnd("\x02\x18\x18\x03");
+// The echo time-out where a test does not measure the real second.
+constexpr int kEchoMs = 200;
 
 // A started editor connected to a simulated device.
 struct Rig {
@@ -46,15 +48,23 @@ struct Rig {
         form->show();
         dev.open();
         if (connect) {
-            form->ConnectBox->Edit2->setText(dev.portPath());
-            form->ConnectBox->Image1Click();
+            control<LimitedEdit>(form->connectBox(), "Edit2")->setText(dev.portPath());
+            form->connectBox().Image1Click();
         }
     }
     QString line(int n) const { return langText(form->languageList(), n); }
     void type(int field, const QString& text) {
-        form->edits[field]->setFocus();
-        QTest::keyClicks(form->edits[field], text);
+        form->entryField(field)->setFocus();
+        QTest::keyClicks(form->entryField(field), text);
     }
+    // Clicks the download picture and waits until the download has ended.
+    void downloadAndWait() {
+        QSignalSpy ended(&form->download(), &editor::Download::finished);
+        form->downLoadClick();
+        if (form->downloading()) QVERIFY(ended.wait(10000));
+    }
+    // A silent device is given up on after kEchoMs instead of a second.
+    void shortEchoTimeout() { form->download().setEchoTimeout(kEchoMs); }
     void echo(SimDevice::EchoOptions o = {}) {
         o.enabled = true;
         dev.setEcho(o);
@@ -70,7 +80,7 @@ private slots:
     void firstDownloadThenSecond() {
         Rig r;
         r.echo();
-        QVERIFY(r.form->ComPort1->connected());
+        QVERIFY(r.form->comPort().connected());
         r.type(0, "hi");  // typed, not yet committed: the download commits it
         r.form->downLoadClick();
         const QByteArray first = kStart +
@@ -121,14 +131,15 @@ private slots:
         SimDevice::EchoOptions o;
         o.answerFirst = 1;  // the start packet only
         r.echo(o);
+        r.shortEchoTimeout();
         r.form->downLoadClick();
         QTRY_COMPARE(r.dev.receivedBytes(), kStart + kEnd);  // the end packet is not awaited
         QVERIFY(r.boxes.messages.isEmpty());
         // Now only the end packet, and it is awaited: the silent device times out.
         QElapsedTimer t;
         t.start();
-        r.form->downLoadClick();
-        QVERIFY(t.elapsed() >= 1000);
+        r.downloadAndWait();
+        QVERIFY(t.elapsed() >= kEchoMs);
         QCOMPARE(r.dev.receivedBytes(), kStart + kEnd + kEnd);
         QCOMPARE(r.boxes.messages, QStringList{r.line(25)});
     }
@@ -144,7 +155,7 @@ private slots:
         QTimer::singleShot(800, [&] { messagesDuringWait = r.boxes.messages; });
         QElapsedTimer t;
         t.start();
-        r.form->downLoadClick();
+        r.downloadAndWait();  // the real time-out: a second
         const qint64 ms = t.elapsed();
         QVERIFY2(ms >= 1000 && ms < 1600, qPrintable(QString::number(ms)));
         QVERIFY(messagesDuringWait.isEmpty());
@@ -156,7 +167,7 @@ private slots:
         // A later download: the first entry times out, the end packet still goes, unawaited.
         r.boxes.clear();
         t.start();
-        r.form->downLoadClick();
+        r.downloadAndWait();
         QVERIFY(t.elapsed() < 1600);
         QTRY_COMPARE(r.dev.receivedBytes(), kStart +
                                                 QByteArray("\x02"
@@ -198,6 +209,7 @@ private slots:
         SimDevice::EchoOptions o;
         o.corruptPacket = 2;  // the echo of A0
         r.echo(o);
+        r.shortEchoTimeout();
         r.form->table().lines().put(0, "ONE");
         r.form->table().lines().put(1, "TWO");
         r.form->downLoadClick();
@@ -229,19 +241,19 @@ private slots:
         r.echo(o);
         const QList<int> filled{0, 7, 12, 259};
         for (int slot : filled) r.form->table().lines().put(slot, "E" + QByteArray::number(slot));
-        QVERIFY(!r.form->downloadProgress->isVisible());
+        QVERIFY(!control<QProgressBar>(*r.form, "downloadProgress")->isVisible());
         QStringList texts;
         QList<int> values;
         QVERIFY(QTest::qWaitForWindowActive(r.form.get()));
         // Connected after the window's own handler: the window shows each packet first.
         connect(&r.form->download(), &editor::Download::sending, r.form.get(),
                 [&](int, int packet, int) {
-                    texts << r.form->downloadText->text();
-                    values << r.form->downloadProgress->value();
-                    QVERIFY(r.form->downloadProgress->isVisible());
-                    QVERIFY(r.form->downloadStop->isVisible());
-                    QAccessibleInterface* a =
-                        QAccessible::queryAccessibleInterface(r.form->downloadProgress);
+                    texts << control<QLabel>(*r.form, "downloadText")->text();
+                    values << control<QProgressBar>(*r.form, "downloadProgress")->value();
+                    QVERIFY(control<QProgressBar>(*r.form, "downloadProgress")->isVisible());
+                    QVERIFY(control<QPushButton>(*r.form, "downloadStop")->isVisible());
+                    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(
+                        control<QProgressBar>(*r.form, "downloadProgress"));
                     QVERIFY(a && a->valueInterface());
                     QCOMPARE(a->valueInterface()->currentValue().toInt(), packet);
                     if (packet != stopAt) return;
@@ -250,15 +262,15 @@ private slots:
                         if (escape)
                             QTest::keyClick(r.form.get(), Qt::Key_Escape);
                         else
-                            QTest::mouseClick(r.form->downloadStop, Qt::LeftButton);
+                            QTest::mouseClick(control<QPushButton>(*r.form, "downloadStop"),
+                                              Qt::LeftButton);
                     });
                 });
         r.form->downLoadClick();
         QByteArray expected = kStart;
         const int entriesSent = stopAt == 0 ? 4 : std::max(0, stopAt - 1);
         for (int i = 0; i < entriesSent; ++i)
-            expected +=
-                "\x02" + editor::entryKey(filled[i]) + "E" + QByteArray::number(filled[i]) + "\x03";
+            expected += "\x02" + entryKey(filled[i]) + "E" + QByteArray::number(filled[i]) + "\x03";
         expected += kEnd;
         QTRY_COMPARE(r.dev.receivedBytes(), expected);
         QTest::qWait(300);  // nothing more follows
@@ -274,8 +286,8 @@ private slots:
         QVERIFY(r.boxes.messages.isEmpty());
         QVERIFY(r.boxes.errors.isEmpty());
         QVERIFY(!r.form->downloading());
-        QVERIFY(!r.form->downloadProgress->isVisible());
-        QVERIFY(!r.form->downloadStop->isVisible());
+        QVERIFY(!control<QProgressBar>(*r.form, "downloadProgress")->isVisible());
+        QVERIFY(!control<QPushButton>(*r.form, "downloadStop")->isVisible());
         QCOMPARE(r.form->table().startPacketDue(), false);
         QVERIFY(!QGuiApplication::overrideCursor());
     }
@@ -300,7 +312,7 @@ private slots:
         const QByteArray before = r.form->table().lines().text();
         QElapsedTimer t;
         t.start();
-        r.form->downLoadClick();
+        r.downloadAndWait();
         QVERIFY(t.elapsed() < 900);  // ended by the lost link, not by the timer
         QCOMPARE(r.boxes.errors.size(), 1);
         QVERIFY(r.boxes.errors.first().contains("lost during the download"));
@@ -308,7 +320,7 @@ private slots:
         QVERIFY(!r.form->download().awaitingAck());
         QVERIFY(!r.form->download().ackTimerActive());
         QVERIFY(!r.form->downloading());
-        QVERIFY(!r.form->ComPort1->connected());
+        QVERIFY(!r.form->comPort().connected());
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(r.form->table().lines().text(), before);
     }
@@ -327,15 +339,15 @@ private slots:
         ticker.start(20);
         QTimer::singleShot(100, [&] {
             QVERIFY(r.form->downloading());
-            r.form->downLoadClick();                  // ignored
-            r.form->TabControl1->setCurrentIndex(3);  // the window still works
+            r.form->downLoadClick();                   // ignored
+            r.form->letterTabs()->setCurrentIndex(3);  // the window still works
         });
         r.form->downLoadClick();
         QTRY_COMPARE(r.dev.packets().size(), 4);
         QTest::qWait(400);
         QCOMPARE(r.dev.packets().size(), 4);
         QVERIFY(ticks >= 10);
-        QCOMPARE(r.form->labels[0]->text(), QStringLiteral("D0"));
+        QCOMPARE(r.form->entryLabel(0)->text(), QStringLiteral("D0"));
         QVERIFY(r.boxes.messages.isEmpty());
     }
 
@@ -363,16 +375,23 @@ private slots:
         port.setPort(dev.portPath());
         port.setConnected(true);
         editor::Download download(port);
+        download.setEchoTimeout(kEchoMs);
         QList<int> seen;
         connect(&download, &editor::Download::progress, [&](int sent, int total) {
             QCOMPARE(total, 3);
             seen << sent;
         });
-        LineList table(QByteArray("\r\n").repeated(260)), original;
+        LineList table(QByteArray("\r\n").repeated(kSlots));
         table.put(0, "TEA");
         table.put(11, "MILK");
         table.put(259, "BYE");
-        QCOMPARE(int(download.run(table, original, true)), outcome);
+        QSignalSpy ended(&download, &editor::Download::finished);
+        QVERIFY(download.start(table, true));
+        QVERIFY(download.running());
+        QVERIFY(!download.start(table, true));  // downloads never nest
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(int(ended.first().first().value<editor::Download::Outcome>()), outcome);
         QCOMPARE(seen, progress);
         QVERIFY(!download.running());
         QVERIFY(!download.awaitingAck());

@@ -50,9 +50,9 @@ std::unique_ptr<Form> started() {
 }
 
 void typeInto(Form& f, int k, const QString& text) {
-    f.edits[k]->setFocus();
-    f.edits[k]->selectAll();
-    QTest::keyClicks(f.edits[k], text);
+    f.entryField(k)->setFocus();
+    f.entryField(k)->selectAll();
+    QTest::keyClicks(f.entryField(k), text);
 }
 }  // namespace
 
@@ -82,17 +82,17 @@ private slots:
         normalFiles();
         auto f = started();
         QVERIFY(boxes.errors.isEmpty());
-        QCOMPARE(f->TabControl1->currentIndex(), 0);
-        QCOMPARE(f->TabControl1->count(), 26);
+        QCOMPARE(f->letterTabs()->currentIndex(), 0);
+        QCOMPARE(f->letterTabs()->count(), 26);
         for (int k = 0; k < 10; ++k) {
-            QCOMPARE(f->labels[k]->text(), QStringLiteral("A%1").arg(k));
-            QCOMPARE(f->edits[k]->text(), QString());
-            QVERIFY(f->edits[k]->upperCase());
+            QCOMPARE(f->entryLabel(k)->text(), QStringLiteral("A%1").arg(k));
+            QCOMPARE(f->entryField(k)->text(), QString());
+            QVERIFY(f->entryField(k)->upperCase());
         }
         QCOMPARE(f->table().lines().text(), kFresh);
         QCOMPARE(f->windowTitle(), kTitlePrefix + QStringLiteral("Vocabulary"));
-        QCOMPARE(f->PrintAll1->text(), QStringLiteral("Print All"));
-        QCOMPARE(f->ConnectBox->Label1->text(), QStringLiteral("COM Port"));
+        QCOMPARE(action(*f, "PrintAll1")->text(), QStringLiteral("Print All"));
+        QCOMPARE(control<QLabel>(f->connectBox(), "Label1")->text(), QStringLiteral("COM Port"));
         QCOMPARE(f->table().startPacketDue(), true);
         QCOMPARE(f->table().openedFromFile(), false);
     }
@@ -102,23 +102,23 @@ private slots:
         Boxes boxes;
         normalFiles();
         auto f = started();
-        f->TabControl1->setCurrentIndex(2);  // C
+        f->letterTabs()->setCurrentIndex(2);  // C
         typeInto(*f, 3, QStringLiteral("tea ø"));
-        QCOMPARE(f->edits[3]->text(), QStringLiteral("TEA Ø"));
-        f->TabControl1->setCurrentIndex(3);  // D
+        QCOMPARE(f->entryField(3)->text(), QStringLiteral("TEA Ø"));
+        f->letterTabs()->setCurrentIndex(3);  // D
         QCOMPARE(f->table().lines().get(23), QByteArray("TEA \xD8"));
-        QCOMPARE(f->labels[0]->text(), QStringLiteral("D0"));
-        QCOMPARE(f->edits[3]->text(), QString());
-        f->TabControl1->setCurrentIndex(2);
-        QCOMPARE(f->edits[3]->text(), QStringLiteral("TEA Ø"));
-        QVERIFY(!f->edits[3]->isModified());
-        f->TabControl1->setCurrentIndex(25);
-        QCOMPARE(f->labels[9]->text(), QStringLiteral("Z9"));
+        QCOMPARE(f->entryLabel(0)->text(), QStringLiteral("D0"));
+        QCOMPARE(f->entryField(3)->text(), QString());
+        f->letterTabs()->setCurrentIndex(2);
+        QCOMPARE(f->entryField(3)->text(), QStringLiteral("TEA Ø"));
+        QVERIFY(!f->entryField(3)->isModified());
+        f->letterTabs()->setCurrentIndex(25);
+        QCOMPARE(f->entryLabel(9)->text(), QStringLiteral("Z9"));
         // Clearing a field stores an empty entry.
-        f->TabControl1->setCurrentIndex(2);
-        f->edits[3]->setFocus();
-        f->edits[3]->selectAll();
-        QTest::keyClick(f->edits[3], Qt::Key_Delete);
+        f->letterTabs()->setCurrentIndex(2);
+        f->entryField(3)->setFocus();
+        f->entryField(3)->selectAll();
+        QTest::keyClick(f->entryField(3), Qt::Key_Delete);
         f->commitAll();
         QCOMPARE(f->table().lines().get(23), QByteArray());
     }
@@ -129,24 +129,24 @@ private slots:
         normalFiles();
         auto f = started();
         typeInto(*f, 0, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
-        QCOMPARE(f->edits[0]->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+        QCOMPARE(f->entryField(0)->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
         // A character the device cannot store is refused as it is typed.
         typeInto(*f, 1, QStringLiteral("a"));
         QKeyEvent zhe(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x416)));
-        QApplication::sendEvent(f->edits[1], &zhe);
-        QTest::keyClicks(f->edits[1], "b");
-        QCOMPARE(f->edits[1]->text(), QStringLiteral("AB"));
+        QApplication::sendEvent(f->entryField(1), &zhe);
+        QTest::keyClicks(f->entryField(1), "b");
+        QCOMPARE(f->entryField(1)->text(), QStringLiteral("AB"));
         // Text from the table is shown whole, even past 20 characters, and in capitals, while
         // the table keeps it as it was until the user changes the field.
         f->table().lines().setText(QByteArray(30, 'x') + "\r\nlower case");
         f->TabControl1Change();
-        QCOMPARE(f->edits[0]->text(), QString(30, QLatin1Char('X')));
-        QCOMPARE(f->edits[1]->text(), QStringLiteral("LOWER CASE"));
+        QCOMPARE(f->entryField(0)->text(), QString(30, QLatin1Char('X')));
+        QCOMPARE(f->entryField(1)->text(), QStringLiteral("LOWER CASE"));
         f->commitAll();
         QCOMPARE(f->table().lines().get(1), QByteArray("lower case"));
-        f->edits[1]->setFocus();
-        f->edits[1]->end(false);
-        QTest::keyClicks(f->edits[1], "s");
+        f->entryField(1)->setFocus();
+        f->entryField(1)->end(false);
+        QTest::keyClicks(f->entryField(1), "s");
         f->commitAll();
         QCOMPARE(f->table().lines().get(1), QByteArray("LOWER CASES"));
     }
@@ -158,7 +158,7 @@ private slots:
         Boxes boxes;
         normalFiles();
         auto f = started();
-        auto* e = f->edits[2];
+        auto* e = f->entryField(2);
         f->table().lines().put(2, "tea");
         f->TabControl1Change();
         e->setFocus();
@@ -195,13 +195,13 @@ private slots:
         auto f = started();
         QCOMPARE(boxes.errors, QStringList{"Cannot open file lang.def."});
         typeInto(*f, 0, QStringLiteral("soup"));
-        QCOMPARE(f->edits[0]->text(), QStringLiteral("soup"));
+        QCOMPARE(f->entryField(0)->text(), QStringLiteral("soup"));
         writeFile("lang.def", talvix::test::deliveredLang());
         f->FormActivate();
-        QCOMPARE(f->edits[0]->text(), QStringLiteral("SOUP"));
+        QCOMPARE(f->entryField(0)->text(), QStringLiteral("SOUP"));
         QCOMPARE(f->table().lines().get(0), QByteArray("soup"));
         typeInto(*f, 1, QStringLiteral("bread"));
-        QCOMPARE(f->edits[1]->text(), QStringLiteral("BREAD"));
+        QCOMPARE(f->entryField(1)->text(), QStringLiteral("BREAD"));
     }
 
     // Text typed before the About box opened is still there when the window comes back.
@@ -211,9 +211,9 @@ private slots:
         normalFiles();
         auto f = started();
         typeInto(*f, 4, QStringLiteral("hello"));
-        QTimer::singleShot(0, f->AboutBox, [&f] { f->AboutBox->close(); });
-        f->About1->trigger();
-        QCOMPARE(f->edits[4]->text(), QStringLiteral("HELLO"));
+        QTimer::singleShot(0, &f->aboutBox(), [&f] { f->aboutBox().close(); });
+        action(*f, "About1")->trigger();
+        QCOMPARE(f->entryField(4)->text(), QStringLiteral("HELLO"));
         QCOMPARE(f->table().lines().get(4), QByteArray("HELLO"));
     }
 
@@ -234,14 +234,14 @@ private slots:
         auto f = started();
         if (!present) {
             QCOMPARE(boxes.errors, QStringList{"Cannot open file lang.def."});
-            QCOMPARE(f->LoadCharacterMap1->title(), QStringLiteral("File"));
-            QVERIFY(!f->edits[0]->upperCase());
+            QCOMPARE(control<QMenu>(*f, "File1")->title(), QStringLiteral("File"));
+            QVERIFY(!f->entryField(0)->upperCase());
         } else {
             QVERIFY(boxes.errors.isEmpty());
-            QCOMPARE(f->LoadCharacterMap1->title(), QStringLiteral("F"));
+            QCOMPARE(control<QMenu>(*f, "File1")->title(), QStringLiteral("F"));
             QCOMPARE(f->windowTitle(), kTitlePrefix);
-            QCOMPARE(f->PrintAll1->text(), QString());
-            QVERIFY(f->edits[0]->upperCase());
+            QCOMPARE(action(*f, "PrintAll1")->text(), QString());
+            QVERIFY(f->entryField(0)->upperCase());
         }
     }
 
@@ -275,12 +275,12 @@ private slots:
         int edits = 0;
         for (QChar step : steps) {
             if (step == 'o') {
-                answer(f->CustomOpenDialog1, "a.tvx");
-                f->LoadCharacterMap2->trigger();
-                QCOMPARE(f->edits[0]->text(), QStringLiteral("FROM A"));
+                answer(&f->openDialog(), "a.tvx");
+                action(*f, "Open1")->trigger();
+                QCOMPARE(f->entryField(0)->text(), QStringLiteral("FROM A"));
             } else if (step == 's') {
-                answer(f->CustomSaveDialog1, "b");  // the default extension is added
-                f->SaveCharacterMap1->trigger();
+                answer(&f->saveDialog(), "b");  // the default extension is added
+                action(*f, "SaveCharacterMap1")->trigger();
             } else {
                 typeInto(*f, 0, QStringLiteral("edit%1").arg(++edits));
             }
@@ -301,23 +301,23 @@ private slots:
         Boxes boxes;
         normalFiles();
         auto f = started();
-        answer(f->CustomSaveDialog1, "fresh.tvx");
-        f->SaveCharacterMap1->trigger();
+        answer(&f->saveDialog(), "fresh.tvx");
+        action(*f, "SaveCharacterMap1")->trigger();
         QCOMPARE(readFile("fresh.tvx"), kFresh);
         // Files round trip: LF-only reads the same and saves with CR LF; no final break stays.
         writeFile("lf.tvx", "a\nb");
-        answer(f->CustomOpenDialog1, "lf.tvx");
-        f->LoadCharacterMap2->trigger();
-        answer(f->CustomSaveDialog1, "out.tvx");
-        f->SaveCharacterMap1->trigger();
+        answer(&f->openDialog(), "lf.tvx");
+        action(*f, "Open1")->trigger();
+        answer(&f->saveDialog(), "out.tvx");
+        action(*f, "SaveCharacterMap1")->trigger();
         QCOMPARE(readFile("out.tvx"), QByteArray("a\r\nb"));
         // A commit past the end of a short table extends it instead of losing the text.
         typeInto(*f, 5, QStringLiteral("six"));
         f->commitAll();
         QCOMPARE(f->table().lines().get(5), QByteArray("SIX"));
         // Open with Cancel changes nothing.
-        answer(f->CustomOpenDialog1, QString());
-        f->LoadCharacterMap2->trigger();
+        answer(&f->openDialog(), QString());
+        action(*f, "Open1")->trigger();
         QCOMPARE(f->table().lines().get(5), QByteArray("SIX"));
         QVERIFY(boxes.errors.isEmpty());
     }
@@ -330,14 +330,14 @@ private slots:
         auto f = started();
         QCOMPARE(boxes.errors, QStringList{"Cannot open file cfg.def."});
         QCOMPARE(f->table().startPacketDue(), false);
-        answer(f->CustomOpenDialog1, "v.tvx");
-        f->LoadCharacterMap2->trigger();
+        answer(&f->openDialog(), "v.tvx");
+        action(*f, "Open1")->trigger();
         QCOMPARE(f->table().startPacketDue(), true);
-        QTimer::singleShot(0, f->ConnectBox, [&f] {
-            f->ConnectBox->Edit2->setText("COM43");
-            f->ConnectBox->close();
+        QTimer::singleShot(0, &f->connectBox(), [&f] {
+            control<LimitedEdit>(f->connectBox(), "Edit2")->setText("COM43");
+            f->connectBox().close();
         });
-        f->Connect1->trigger();
+        action(*f, "Connect1")->trigger();
         QVERIFY(f->close());
         const QByteArray cfg = readFile("cfg.def");
         QVERIFY(cfg.endsWith("v.tvx\r\nCOM43"));
@@ -350,8 +350,8 @@ private slots:
         auto f = started();
         typeInto(*f, 0, "keep");
         f->commitAll();
-        answer(f->CustomOpenDialog1, "nothere.tvx");
-        f->LoadCharacterMap2->trigger();
+        answer(&f->openDialog(), "nothere.tvx");
+        action(*f, "Open1")->trigger();
         QCOMPARE(boxes.errors.size(), 1);
         QVERIFY(boxes.errors.first().startsWith("Cannot open file "));
         QCOMPARE(f->table().lines().get(0), QByteArray("KEEP"));
@@ -370,25 +370,25 @@ private slots:
         writeFile("drink.tvx", "WATER\r\n");
         auto f = started();
         typeInto(*f, 0, "soup");
-        answer(f->CustomSaveDialog1, "FOOD.tvx");
-        f->SaveCharacterMap1->trigger();
+        answer(&f->saveDialog(), "FOOD.tvx");
+        action(*f, "SaveCharacterMap1")->trigger();
         QVERIFY(boxes.errors.isEmpty());
         QCOMPARE(readFile("food.tvx"), food);
         QVERIFY(readFile("FOOD.tvx").startsWith("SOUP\r\n"));
         QCOMPARE(QFileInfo(QFile::decodeName(f->settingsList().get(0))).fileName(),
                  QStringLiteral("FOOD.tvx"));
 
-        answer(f->CustomOpenDialog1, "DRINK.TVX");
-        f->LoadCharacterMap2->trigger();
-        const QString picked = f->CustomOpenDialog1->FileName;
+        answer(&f->openDialog(), "DRINK.TVX");
+        action(*f, "Open1")->trigger();
+        const QString picked = f->openDialog().FileName;
         QVERIFY(picked.endsWith("DRINK.TVX"));
         QCOMPARE(boxes.errors, QStringList{QStringLiteral("Cannot open file %1.").arg(picked)});
         QCOMPARE(f->table().lines().get(0), QByteArray("SOUP"));
         QCOMPARE(f->table().openedFromFile(), false);
 
         // After an Open of FOOD.tvx, every close writes into FOOD.tvx and never food.tvx.
-        answer(f->CustomOpenDialog1, "FOOD.tvx");
-        f->LoadCharacterMap2->trigger();
+        answer(&f->openDialog(), "FOOD.tvx");
+        action(*f, "Open1")->trigger();
         typeInto(*f, 1, "bread");
         QVERIFY(f->close());
         QVERIFY(readFile("FOOD.tvx").startsWith("SOUP\r\nBREAD\r\n"));
@@ -440,10 +440,10 @@ private slots:
         normalFiles();
         writeFile("a.tvx", "one\r\n");
         auto f = started();
-        answer(f->CustomOpenDialog1, "a.tvx");
-        f->LoadCharacterMap2->trigger();
+        answer(&f->openDialog(), "a.tvx");
+        action(*f, "Open1")->trigger();
         typeInto(*f, 1, "two");
-        f->Exit1->trigger();
+        action(*f, "Exit1")->trigger();
         QVERIFY(!f->isVisible());
         QCOMPARE(readFile("a.tvx"), QByteArray("one\r\nTWO"));
         QVERIFY(!QFile::exists("temp.tvx"));

@@ -101,8 +101,8 @@ private slots:
             auto f = std::make_unique<Editor>();
             f->show();
             QCOMPARE(boxes.errors, expected);
-            f->edits[0]->setFocus();
-            QTest::keyClicks(f->edits[0], "still works");
+            f->entryField(0)->setFocus();
+            QTest::keyClicks(f->entryField(0), "still works");
             boxes.clear();
             f->close();
             if (file == "cfg.def" && kind == "unreadable") {
@@ -153,13 +153,13 @@ private slots:
         Editor f;
         f.show();
         f.table().lines().put(0, "MINE");
-        talvix::test::answerFileDialog(f.CustomOpenDialog1, "bad.tvx");
-        f.LoadCharacterMap2->trigger();
+        talvix::test::answerFileDialog(&f.openDialog(), "bad.tvx");
+        action(f, "Open1")->trigger();
         if (error.isEmpty()) {
             QVERIFY(boxes.errors.isEmpty());
             QCOMPARE(f.table().openedFromFile(), true);
         } else {
-            QCOMPARE(boxes.errors, QStringList{error.arg(f.CustomOpenDialog1->FileName)});
+            QCOMPARE(boxes.errors, QStringList{error.arg(f.openDialog().FileName)});
             QCOMPARE(f.table().lines().get(0), QByteArray("MINE"));
             QCOMPARE(f.table().openedFromFile(), false);
             QCOMPARE(f.settingsList().get(0), QByteArray());
@@ -179,17 +179,19 @@ private slots:
         writeFile("temp.tvx", "OLD SCRATCH");
         Editor f;
         f.show();
-        talvix::test::answerFileDialog(f.CustomOpenDialog1, "good.tvx");
-        f.LoadCharacterMap2->trigger();
-        f.edits[2]->setFocus();
-        QTest::keyClicks(f.edits[2], "more");
+        talvix::test::answerFileDialog(&f.openDialog(), "good.tvx");
+        action(f, "Open1")->trigger();
+        f.entryField(2)->setFocus();
+        QTest::keyClicks(f.entryField(2), "more");
         const QByteArray cfg = readFile("cfg.def");
         {
             FullDisk full;
-            talvix::test::answerFileDialog(f.CustomSaveDialog1, "good.tvx");
-            f.SaveCharacterMap1->trigger();  // Save
-            f.Exit1->trigger();              // Exit
-            f.close();                       // the window's close box
+            Answer stay(false);
+            talvix::test::answerFileDialog(&f.saveDialog(), "good.tvx");
+            action(f, "SaveCharacterMap1")->trigger();  // Save
+            action(f, "Exit1")->trigger();              // Exit: the close sequence
+            f.close();  // the window's close box: the second failed close asks, and stays
+            QCOMPARE(stay.asked, 1);
         }
         QCOMPARE(boxes.errors, (QStringList{"Stream write error.", "Stream write error.",
                                             "Stream write error."}));
@@ -211,17 +213,17 @@ private slots:
         writeFile("Lang.def", talvix::test::deliveredLang());
         Viewer v;
         v.show();
-        v.ConnectBox->show();
-        v.ConnectBox->Edit2->setText("COM44");
+        v.connectBox().show();
+        control<LimitedEdit>(v.connectBox(), "Edit2")->setText("COM44");
         {
             FullDisk full;
-            v.ConnectBox->close();
+            v.connectBox().close();
         }
         QCOMPARE(boxes.errors, QStringList{"Stream write error."});
-        QVERIFY(v.ConnectBox->isVisible());
+        QVERIFY(v.connectBox().isVisible());
         QCOMPARE(readFile("cfg.def"), QByteArray("\r\nCOM43"));
-        v.ConnectBox->close();  // line 1 now matches: nothing more to write
-        QVERIFY(!v.ConnectBox->isVisible());
+        v.connectBox().close();  // line 1 now matches: nothing more to write
+        QVERIFY(!v.connectBox().isVisible());
     }
 
     // Both programs started from a folder where nothing can be written.
@@ -238,15 +240,15 @@ private slots:
             Viewer v;
             v.show();
             QVERIFY(boxes.errors.isEmpty());
-            v.ConnectBox->show();
-            v.ConnectBox->Edit2->setText("COM44");
-            v.ConnectBox->close();
+            v.connectBox().show();
+            control<LimitedEdit>(v.connectBox(), "Edit2")->setText("COM44");
+            v.connectBox().close();
             QCOMPARE(boxes.errors, QStringList{"Cannot create file cfg.def."});
-            v.ConnectBox->close();
-            QVERIFY(!v.ConnectBox->isVisible());
+            v.connectBox().close();
+            QVERIFY(!v.connectBox().isVisible());
             boxes.clear();
-            talvix::test::answerFileDialog(v.CustomSaveDialog1, "talk.txt");
-            v.Save1->trigger();
+            talvix::test::answerFileDialog(&v.saveDialog(), "talk.txt");
+            action(v, "Save1")->trigger();
             QCOMPARE(boxes.errors.size(), 1);
             QVERIFY(boxes.errors.first().startsWith("Cannot create file "));
         }
@@ -255,8 +257,8 @@ private slots:
             Editor f;
             f.show();
             QVERIFY(boxes.errors.isEmpty());
-            talvix::test::answerFileDialog(f.CustomSaveDialog1, "v.tvx");
-            f.SaveCharacterMap1->trigger();
+            talvix::test::answerFileDialog(&f.saveDialog(), "v.tvx");
+            action(f, "SaveCharacterMap1")->trigger();
             QCOMPARE(boxes.errors.size(), 1);
             QVERIFY(boxes.errors.first().startsWith("Cannot create file "));
             boxes.clear();

@@ -98,8 +98,6 @@ private slots:
         TCustomSaveDialog save(nullptr);
         QCOMPARE(open.OKText, QStringLiteral("&Open"));
         QCOMPARE(save.OKText, QStringLiteral("&Save"));
-        QCOMPARE(save.ReadOnlyText, QStringLiteral("Open as &read-only"));
-        QCOMPARE(save.HelpText, QStringLiteral("&Help"));
         QCOMPARE(save.EnhancedOptions, kAllEnhancedOptions);
     }
 

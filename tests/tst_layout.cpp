@@ -15,6 +15,7 @@
 #include "fonts.h"
 #include "testutil.h"
 #include "ui.h"
+#include "viewerdesign.h"
 #include "viewerwindow.h"
 
 using namespace talvix;
@@ -138,8 +139,9 @@ private slots:
         viewer::TForm1 form;
         showAndPaint(&form);
         QStringList problems = cutTexts(&form);
-        problems << dialogProblems(form.ConnectBox, form.AboutBox);
-        QCOMPARE(form.ConnectBox->Label2->text(), langText(LineList(lang), 19));
+        problems << dialogProblems(&form.connectBox(), &form.aboutBox());
+        QCOMPARE(control<QLabel>(form.connectBox(), "Label2")->text(),
+                 langText(LineList(lang), 19));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         QVERIFY(boxes.errors.isEmpty());
     }
@@ -155,11 +157,12 @@ private slots:
         showAndPaint(&form);
         QStringList problems = cutTexts(&form);
         for (int letter : {0, 22, 25}) {  // the widest keys are W's
-            form.TabControl1->setCurrentIndex(letter);
+            form.letterTabs()->setCurrentIndex(letter);
             problems << cutTexts(&form);
         }
-        problems << dialogProblems(form.ConnectBox, form.AboutBox);
-        QCOMPARE(form.ConnectBox->Label1->text(), langText(LineList(lang), 20));
+        problems << dialogProblems(&form.connectBox(), &form.aboutBox());
+        QCOMPARE(control<QLabel>(form.connectBox(), "Label1")->text(),
+                 langText(LineList(lang), 20));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         QVERIFY(boxes.errors.isEmpty());
     }
@@ -174,13 +177,15 @@ private slots:
         lang.replace("COM Port", "Serielle Schnittstelle des Geräts");
         talvix::test::writeFile("Lang.def", lang);
         viewer::TForm1 form;
-        const int designWidth = form.ConnectBox->width();
-        showAndPaint(form.ConnectBox);
-        QVERIFY(form.ConnectBox->Label2->text().startsWith(QStringLiteral("Verbindung")));
-        const QStringList problems = cutTexts(form.ConnectBox);
+        const int designWidth = TConnectBox(form, viewer::design::kConnectBox).width();
+        showAndPaint(&form.connectBox());
+        QVERIFY(control<QLabel>(form.connectBox(), "Label2")
+                    ->text()
+                    .startsWith(QStringLiteral("Verbindung")));
+        const QStringList problems = cutTexts(&form.connectBox());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-        QVERIFY(form.ConnectBox->width() > designWidth);
-        form.ConnectBox->hide();
+        QVERIFY(form.connectBox().width() > designWidth);
+        form.connectBox().hide();
     }
 
     // The connection dialog and the About box are fixed dialogs with only a close button; the
@@ -193,8 +198,8 @@ private slots:
         viewer::TForm1 viewerForm;
         editor::TForm1 editorForm;
         const Qt::WindowFlags minMax = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
-        for (QWidget* dialog : QList<QWidget*>{viewerForm.ConnectBox, viewerForm.AboutBox,
-                                               editorForm.ConnectBox, editorForm.AboutBox}) {
+        for (QWidget* dialog : QList<QWidget*>{&viewerForm.connectBox(), &viewerForm.aboutBox(),
+                                               &editorForm.connectBox(), &editorForm.aboutBox()}) {
             const Qt::WindowFlags f = dialog->windowFlags();
             QVERIFY2(f & Qt::WindowCloseButtonHint, qPrintable(dialog->objectName()));
             QVERIFY2(f & Qt::CustomizeWindowHint, qPrintable(dialog->objectName()));

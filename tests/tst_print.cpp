@@ -103,12 +103,12 @@ private slots:
 
     void printCurrentAsTheFieldsStand() {
         Editor e;
-        e.form->TabControl1->setCurrentIndex(2);
-        e.form->edits[7]->setFocus();
-        QTest::keyClicks(e.form->edits[7], "tea ");  // typed, not committed
+        e.form->letterTabs()->setCurrentIndex(2);
+        e.form->entryField(7)->setFocus();
+        QTest::keyClicks(e.form->entryField(7), "tea ");  // typed, not committed
         QKeyEvent oslash(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0xF8)));
-        QApplication::sendEvent(e.form->edits[7], &oslash);
-        e.form->PrintCurrent1->trigger();
+        QApplication::sendEvent(e.form->entryField(7), &oslash);
+        action(*e.form, "PrintCurrent1")->trigger();
         QVERIFY(e.boxes.errors.isEmpty());
         QStringList expected{"Talvix"};
         for (int d = 0; d < 10; ++d)
@@ -138,7 +138,7 @@ private slots:
         QFETCH(bool, severalPages);
         Editor e;
         for (int s : filled) e.form->table().lines().put(s, "ENTRY " + QByteArray::number(s));
-        e.form->PrintAll1->trigger();
+        action(*e.form, "PrintAll1")->trigger();
         QVERIFY(e.boxes.errors.isEmpty());
         QStringList got = pdfLines(e.pdf);
         for (QString& l : got) l = l.simplified();
@@ -152,9 +152,9 @@ private slots:
 
     void printAllCommitsFirst() {
         Editor e;
-        e.form->edits[0]->setFocus();
-        QTest::keyClicks(e.form->edits[0], "hello");
-        e.form->PrintAll1->trigger();
+        e.form->entryField(0)->setFocus();
+        QTest::keyClicks(e.form->entryField(0), "hello");
+        action(*e.form, "PrintAll1")->trigger();
         QCOMPARE(e.form->table().lines().get(0), QByteArray("HELLO"));
         QVERIFY(pdfLines(e.pdf).join('|').contains("A0 HELLO"));
     }
@@ -167,7 +167,7 @@ private slots:
         e.form->table().lines().put(0, "KEEP");
         qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
         qputenv("PRINTER", "talvix-no-such-printer");
-        e.form->PrintCurrent1->trigger();
+        action(*e.form, "PrintCurrent1")->trigger();
         qunsetenv("CUPS_SERVER");
         qunsetenv("PRINTER");
         QCOMPARE(e.boxes.errors.size(), 1);
@@ -182,7 +182,7 @@ private slots:
             p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName("/nonexistent-folder/out.pdf");
         };
-        e.form->PrintAll1->trigger();
+        action(*e.form, "PrintAll1")->trigger();
         QCOMPARE(e.boxes.errors, QStringList{"Printing on /nonexistent-folder/out.pdf failed."});
         QCOMPARE(e.form->table().lines().get(0), QByteArray("KEEP"));
     }

@@ -54,13 +54,10 @@ private slots:
 
     void whichEntriesAreSent() {
         LineList table(QByteArray("a\r\n\r\nc"));
-        LineList original(QByteArray("\r\n"));
-        QVERIFY(shouldSend(table, original, 0));
-        QVERIFY(!shouldSend(table, original, 1));
-        QVERIFY(shouldSend(table, original, 2));
-        QVERIFY(!shouldSend(table, original, 200));  // past the end of a short table
-        LineList filled(QByteArray("\r\nold"));
-        QVERIFY(shouldSend(table, filled, 1));
+        QVERIFY(shouldSend(table, 0));
+        QVERIFY(!shouldSend(table, 1));
+        QVERIFY(shouldSend(table, 2));
+        QVERIFY(!shouldSend(table, 200));  // past the end of a short table
     }
 
     void echoes_data() {

@@ -40,6 +40,8 @@ using talvix::test::ScratchDir;
 using Form = talvix::viewer::TForm1;
 
 namespace {
+// The reconnect interval in the tests of a returning link: a second in the program.
+constexpr int kTryMs = 50;
 QByteArray langLines(int n) {
     QByteArrayList l;
     for (int i = 0; i < n; ++i) l << "L" + QByteArray::number(i);
@@ -53,20 +55,20 @@ void deliveredFiles() {
 }
 
 void answerSaveDialog(Form& form, const QString& name, std::function<void()> meanwhile = {}) {
-    talvix::test::answerFileDialog(form.CustomSaveDialog1, name, std::move(meanwhile));
+    talvix::test::answerFileDialog(&form.saveDialog(), name, std::move(meanwhile));
 }
 
 // Feeds bytes straight into the receive handler's view, as a port would.
 void feed(Form& form, const QByteArray& bytes) {
-    for (char c : bytes) form.Memo1->receive(uchar(c));
-    form.Memo1->endReceive();
+    for (char c : bytes) form.transcriptView().receive(uchar(c));
+    form.transcriptView().endReceive();
 }
 
 // Connects the window's port to a port name through the connection dialog.
 void connectTo(Form& form, const QString& name) {
-    form.ConnectBox->Edit2->setText(name);
-    form.ConnectBox->Image1Click();
-    QVERIFY(form.ComPort1->connected());
+    control<LimitedEdit>(form.connectBox(), "Edit2")->setText(name);
+    form.connectBox().Image1Click();
+    QVERIFY(form.comPort().connected());
 }
 void connectTo(Form& form, SimDevice& dev) { connectTo(form, dev.portPath()); }
 }  // namespace
@@ -120,15 +122,17 @@ private slots:
         Form form;
         QCOMPARE(boxes.errors, errors);
         if (!errors.isEmpty()) QCOMPARE(boxes.titles.first(), QStringLiteral("Talvix PC"));
-        QCOMPARE(QStringList({form.File1->title(), form.Save1->text(), form.Exit1->text(),
-                              form.Connect1->text(), form.About1->text()}),
+        QCOMPARE(QStringList({control<QMenu>(form, "File1")->title(), action(form, "Save1")->text(),
+                              action(form, "Exit1")->text(), action(form, "Connect1")->text(),
+                              action(form, "About1")->text()}),
                  captions);
-        QCOMPARE(form.CustomSaveDialog1->OKText, saveOk);
+        QCOMPARE(form.saveDialog().OKText, saveOk);
         QCOMPARE(form.windowTitle(), QStringLiteral("   Talvix"));
         // The remembered port name reaches the connection dialog only when the settings loaded.
-        QCOMPARE(form.ConnectBox->Edit2->text(), withCfg ? QStringLiteral("COM43") : QString());
-        QVERIFY(!form.ComPort1->connected());
-        QCOMPARE(form.connectionState->text(), QStringLiteral("Not connected"));
+        QCOMPARE(control<LimitedEdit>(form.connectBox(), "Edit2")->text(),
+                 withCfg ? QStringLiteral("COM43") : QString());
+        QVERIFY(!form.comPort().connected());
+        QCOMPARE(control<QLabel>(form, "connectionState")->text(), QStringLiteral("Not connected"));
     }
 
     // The receive rules through a real port: each string is written by the device in one go, so
@@ -136,24 +140,18 @@ private slots:
     void receive_data() {
         QTest::addColumn<QByteArrayList>("writes");
         QTest::addColumn<QByteArray>("transcript");
-        QTest::addColumn<bool>("readOnly");
-        QTest::newRow("A B delete") << QByteArrayList{"AB\x7f"} << QByteArray("A") << true;
-        QTest::newRow("delete on empty, stays writable")
-            << QByteArrayList{"\x7f"} << QByteArray() << false;
-        QTest::newRow("only acks leave it writable")
-            << QByteArrayList{"AB", "\x06\x06"} << QByteArray("AB") << false;
-        QTest::newRow("one event of five") << QByteArrayList{"ab\x7f" "c\x06"} << QByteArray("ac") << true;
+        QTest::newRow("A B delete") << QByteArrayList{"AB\x7f"} << QByteArray("A");
+        QTest::newRow("delete on empty") << QByteArrayList{"\x7f"} << QByteArray();
+        QTest::newRow("acks are dropped") << QByteArrayList{"AB", "\x06\x06"} << QByteArray("AB");
+        QTest::newRow("one event of five") << QByteArrayList{"ab\x7f" "c\x06"} << QByteArray("ac");
         QTest::newRow("crlf then deletes")
-            << QByteArrayList{"Hi\r\n", "\x7f"} << QByteArray("Hi\r") << false;
-        QTest::newRow("high bytes")
-            << QByteArrayList{"\xE9\x86\xFF"} << QByteArray("\xE9\x86\xFF") << true;
-        QTest::newRow("zero byte")
-            << QByteArrayList{QByteArray("a\0", 2)} << QByteArray("a") << true;
+            << QByteArrayList{"Hi\r\n", "\x7f"} << QByteArray("Hi\r");
+        QTest::newRow("high bytes") << QByteArrayList{"\xE9\x86\xFF"} << QByteArray("\xE9\x86\xFF");
+        QTest::newRow("zero byte") << QByteArrayList{QByteArray("a\0", 2)} << QByteArray("a");
     }
     void receive() {
         QFETCH(QByteArrayList, writes);
         QFETCH(QByteArray, transcript);
-        QFETCH(bool, readOnly);
         ScratchDir dir;
         Boxes boxes;
         deliveredFiles();
@@ -161,18 +159,16 @@ private slots:
         SimDevice dev;
         QVERIFY(dev.open());
         connectTo(form, dev);
-        QVERIFY(!form.Memo1->isReadOnly());  // writable at start
         for (const QByteArray& w : writes) {
             const qint64 before = dev.sentCount();
             dev.send(w);
             QTRY_COMPARE(dev.sentCount(), before + w.size());
-            QTRY_COMPARE(form.ComPort1->bytesAvailable(), qint64(0));
+            QTRY_COMPARE(form.comPort().bytesAvailable(), qint64(0));
             QTest::qWait(20);
         }
-        QTRY_COMPARE(form.Memo1->transcript().bytes(), transcript);
-        QCOMPARE(form.Memo1->isReadOnly(), readOnly);
-        QCOMPARE(form.Memo1->cursorPosition(), transcript.size());
-        QVERIFY(form.Memo1->endInView());
+        QTRY_COMPARE(form.transcriptView().transcript().bytes(), transcript);
+        QCOMPARE(form.transcriptView().cursorPosition(), transcript.size());
+        QVERIFY(form.transcriptView().endInView());
         QVERIFY(boxes.errors.isEmpty());
     }
 
@@ -190,31 +186,31 @@ private slots:
         QByteArray text;
         for (int i = 0; i < 500; ++i) text.append(char('a' + i % 26));
         dev.send(text);
-        QTRY_COMPARE(form.Memo1->transcript().size(), qsizetype(500));
-        QVERIFY(form.Memo1->visualLineCount() > form.Memo1->visibleLineCount());
-        QVERIFY(form.Memo1->endInView());
-        QVERIFY(form.Memo1->firstVisibleLine() > 0);
+        QTRY_COMPARE(form.transcriptView().transcript().size(), qsizetype(500));
+        QVERIFY(form.transcriptView().visualLineCount() > form.transcriptView().visibleLineCount());
+        QVERIFY(form.transcriptView().endInView());
+        QVERIFY(form.transcriptView().firstVisibleLine() > 0);
         // The scroll bar follows the view, a little later.
-        QScrollBar* bar = form.Memo1->verticalScrollBar();
-        QTRY_COMPARE(bar->value(), form.Memo1->firstVisibleLine());
-        QCOMPARE(bar->maximum(), form.Memo1->firstVisibleLine());
+        QScrollBar* bar = form.transcriptView().verticalScrollBar();
+        QTRY_COMPARE(bar->value(), form.transcriptView().firstVisibleLine());
+        QCOMPARE(bar->maximum(), form.transcriptView().firstVisibleLine());
         // The reader scrolls back with the scroll bar.
         bar->setValue(0);
-        QCOMPARE(form.Memo1->firstVisibleLine(), 0);
-        QVERIFY(!form.Memo1->endInView());
+        QCOMPARE(form.transcriptView().firstVisibleLine(), 0);
+        QVERIFY(!form.transcriptView().endInView());
         // An event of only 0x06 bytes changes nothing: the view stays where the reader put it.
         dev.send("\x06\x06");
         QTest::qWait(100);
-        QCOMPARE(form.Memo1->firstVisibleLine(), 0);
+        QCOMPARE(form.transcriptView().firstVisibleLine(), 0);
         QCOMPARE(bar->value(), 0);
         // A deletion keeps the end in view too, also when the reader had scrolled up.
         dev.send("\x7f");
-        QTRY_COMPARE(form.Memo1->transcript().size(), qsizetype(499));
-        QTRY_VERIFY(form.Memo1->endInView());
+        QTRY_COMPARE(form.transcriptView().transcript().size(), qsizetype(499));
+        QTRY_VERIFY(form.transcriptView().endInView());
         // The view repaints: the newest characters reach the screen.
-        const quint64 paints = form.Memo1->paintCount();
+        const quint64 paints = form.transcriptView().paintCount();
         dev.send("z");
-        QTRY_VERIFY(form.Memo1->paintCount() > paints);
+        QTRY_VERIFY(form.transcriptView().paintCount() > paints);
     }
 
     // A screen reader reads the transcript through the accessible text interface.
@@ -226,7 +222,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         feed(form, "Hello\r\nd\xE9j\xE0 vu");
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form.Memo1);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&form.transcriptView());
         QVERIFY(a);
         QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Transcript"));
         QVERIFY(a->state().readOnly);
@@ -251,16 +247,14 @@ private slots:
         SimDevice dev;
         QVERIFY(dev.open());
         connectTo(form, dev);
-        dev.send("\x7f");  // leaves the control writable
-        QTRY_COMPARE(form.ComPort1->bytesAvailable(), qint64(0));
+        dev.send("\x7f");
+        QTRY_COMPARE(form.comPort().bytesAvailable(), qint64(0));
         QTest::qWait(50);
-        QVERIFY(!form.Memo1->isReadOnly());
-        form.Memo1->setFocus();
-        QTest::keyClicks(form.Memo1, "xyz");
-        QTest::keyClick(form.Memo1, Qt::Key_Backspace);
-        QTest::keyClick(form.Memo1, Qt::Key_Return);
-        QVERIFY(form.Memo1->isReadOnly());
-        QCOMPARE(form.Memo1->transcript().bytes(), QByteArray());
+        form.transcriptView().setFocus();
+        QTest::keyClicks(&form.transcriptView(), "xyz");
+        QTest::keyClick(&form.transcriptView(), Qt::Key_Backspace);
+        QTest::keyClick(&form.transcriptView(), Qt::Key_Return);
+        QCOMPARE(form.transcriptView().transcript().bytes(), QByteArray());
     }
 
     void closingClosesThePort() {
@@ -273,8 +267,8 @@ private slots:
         QVERIFY(dev.open());
         connectTo(*form, dev);
         QTRY_VERIFY(dev.peerConnected());
-        form->Exit1->trigger();
-        QVERIFY(!form->ComPort1->connected());
+        action(*form, "Exit1")->trigger();
+        QVERIFY(!form->comPort().connected());
         QVERIFY(!form->isVisible());
         QTRY_VERIFY(!dev.peerConnected());
         QVERIFY(boxes.errors.isEmpty());
@@ -295,37 +289,42 @@ private slots:
         Boxes boxes;
         deliveredFiles();
         Form form;
+        form.reconnector().setInterval(kTryMs);
         form.show();
         SimDevice dev;
         QVERIFY(dev.open());
         const QString name = dir.file(QStringLiteral("talvix-link"));
         dev.setStableLink(name);
         connectTo(form, name);
-        QCOMPARE(form.connectionState->text(), QStringLiteral("Connected to %1").arg(name));
+        QCOMPARE(control<QLabel>(form, "connectionState")->text(),
+                 QStringLiteral("Connected to %1").arg(name));
         dev.send("Hello");
-        QTRY_COMPARE(form.Memo1->transcript().bytes(), QByteArray("Hello"));
+        QTRY_COMPARE(form.transcriptView().transcript().bytes(), QByteArray("Hello"));
 
         const QString oldPort = dev.portPath();
         dev.dropLink();
         if (nameStaysWhileAway) QVERIFY(QFile::link(oldPort, name));
-        QTRY_VERIFY(!form.ComPort1->connected());
+        QTRY_VERIFY(!form.comPort().connected());
         QVERIFY(form.reconnector().active());
-        const QString lost = form.connectionState->text();
+        const QString lost = control<QLabel>(form, "connectionState")->text();
         QVERIFY2(lost.startsWith(QStringLiteral("Connection to %1 lost at ").arg(name)),
                  qPrintable(lost));
         QVERIFY(lost.endsWith(QStringLiteral("Trying again...")));
         dev.send(", still here?");  // the device keeps these until the link is back
-        QTest::qWait(1500);         // tries while the device is away fail quietly
-        QVERIFY(!form.ComPort1->connected());
+        // Tries while the device is away fail quietly.
+        QTRY_VERIFY(form.reconnector().failedTries() >= 3);
+        QVERIFY(!form.comPort().connected());
 
         if (nameStaysWhileAway) QFile::remove(name);
         QVERIFY(dev.bringBack());
-        QTRY_VERIFY_WITH_TIMEOUT(form.ComPort1->connected(), 3000);
-        QCOMPARE(form.ComPort1->port(), name);
-        QTRY_COMPARE(form.Memo1->transcript().bytes(), QByteArray("Hello, still here?"));
+        QTRY_VERIFY_WITH_TIMEOUT(form.comPort().connected(), 3000);
+        QCOMPARE(form.comPort().port(), name);
+        QTRY_COMPARE(form.transcriptView().transcript().bytes(), QByteArray("Hello, still here?"));
         dev.send(" Yes.");
-        QTRY_COMPARE(form.Memo1->transcript().bytes(), QByteArray("Hello, still here? Yes."));
-        QCOMPARE(form.connectionState->text(), QStringLiteral("Connected to %1").arg(name));
+        QTRY_COMPARE(form.transcriptView().transcript().bytes(),
+                     QByteArray("Hello, still here? Yes."));
+        QCOMPARE(control<QLabel>(form, "connectionState")->text(),
+                 QStringLiteral("Connected to %1").arg(name));
         QVERIFY(!form.reconnector().active());
         QVERIFY(boxes.errors.isEmpty());
         QVERIFY(boxes.messages.isEmpty());
@@ -344,6 +343,7 @@ private slots:
         Boxes boxes;
         deliveredFiles();
         Form form;
+        form.reconnector().setInterval(kTryMs);
         SimDevice dev, other;
         QVERIFY(dev.open());
         QVERIFY(other.open());
@@ -354,27 +354,27 @@ private slots:
         QTRY_VERIFY(form.reconnector().active());
 
         const QString otherName = otherOpens ? other.portPath() : dir.file(QStringLiteral("none"));
-        QTimer::singleShot(0, form.ConnectBox, [&] {
-            form.ConnectBox->Edit2->setText(otherName);
-            form.ConnectBox->Image1Click();
-            form.ConnectBox->close();
+        QTimer::singleShot(0, &form.connectBox(), [&] {
+            control<LimitedEdit>(form.connectBox(), "Edit2")->setText(otherName);
+            form.connectBox().Image1Click();
+            form.connectBox().close();
         });
-        form.Connect1->trigger();
+        action(form, "Connect1")->trigger();
         QVERIFY(!form.reconnector().active());
-        QCOMPARE(form.ComPort1->connected(), otherOpens);
+        QCOMPARE(form.comPort().connected(), otherOpens);
         QCOMPARE(boxes.messages,
                  otherOpens ? QStringList() : QStringList{"COM PORT not available"});
-        QCOMPARE(form.connectionState->text(),
+        QCOMPARE(control<QLabel>(form, "connectionState")->text(),
                  otherOpens ? QStringLiteral("Connected to %1").arg(otherName)
                             : QStringLiteral("Not connected"));
 
         // The first device comes back: the viewer stays with the user's choice.
         dev.send("old");
         QVERIFY(dev.bringBack());
-        QTest::qWait(1500);
+        QTest::qWait(5 * kTryMs);  // time for several tries, had any been left running
         QVERIFY(!dev.peerConnected());
-        QCOMPARE(form.ComPort1->port(), otherName);
-        QCOMPARE(form.Memo1->transcript().bytes(), QByteArray());
+        QCOMPARE(form.comPort().port(), otherName);
+        QCOMPARE(form.transcriptView().transcript().bytes(), QByteArray());
     }
 
     // The status line's texts: built-in English where lang.def has no line for them or an empty
@@ -404,23 +404,25 @@ private slots:
         Form form;
         form.show();
         auto spoken = [&form] {
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form.connectionState);
+            QAccessibleInterface* a =
+                QAccessible::queryAccessibleInterface(control<QLabel>(form, "connectionState"));
             return a ? a->text(QAccessible::Name) : QString();
         };
-        QCOMPARE(form.connectionState->text(), expected[0]);
+        QCOMPARE(control<QLabel>(form, "connectionState")->text(), expected[0]);
         QCOMPARE(spoken(), expected[0]);
         SimDevice dev;
         QVERIFY(dev.open());
         connectTo(form, dev);
-        QCOMPARE(form.connectionState->text(), QString(expected[1]).replace("%1", dev.portPath()));
+        QCOMPARE(control<QLabel>(form, "connectionState")->text(),
+                 QString(expected[1]).replace("%1", dev.portPath()));
         const QString port = dev.portPath();
         dev.dropLink();
         QTRY_VERIFY(form.reconnector().active());
         const QString at =
             QLocale().toString(form.reconnector().lostAt().time(), QLocale::ShortFormat);
-        QCOMPARE(form.connectionState->text(),
+        QCOMPARE(control<QLabel>(form, "connectionState")->text(),
                  QString(expected[2]).replace("%1", port).replace("%2", at));
-        QCOMPARE(spoken(), form.connectionState->text());
+        QCOMPARE(spoken(), control<QLabel>(form, "connectionState")->text());
         QVERIFY(boxes.errors.isEmpty());
     }
 
@@ -455,31 +457,31 @@ private slots:
         talvix::test::writeFile("Lang.def", langLines(31) + extraLines);
         {
             Form form;
-            QCOMPARE(form.Speak1->text(), caption);
-            QVERIFY(form.File1->actions().contains(form.Speak1));
-            QVERIFY(form.Speak1->isCheckable());
-            QVERIFY(!form.Speak1->isChecked());
+            QCOMPARE(action(form, "Speak1")->text(), caption);
+            QVERIFY(control<QMenu>(form, "File1")->actions().contains(action(form, "Speak1")));
+            QVERIFY(action(form, "Speak1")->isCheckable());
+            QVERIFY(!action(form, "Speak1")->isChecked());
             if (engine == "none") {
-                QVERIFY(!form.Speak1->isEnabled());
-                QCOMPARE(form.Speak1->toolTip(), extraLines.isEmpty()
-                                                     ? builtInText(langline::SpeakUnavailable)
-                                                     : QStringLiteral("Bitte installieren"));
-                QVERIFY(form.Speak1->toolTip().contains("speech-dispatcher") ==
+                QVERIFY(!action(form, "Speak1")->isEnabled());
+                QCOMPARE(action(form, "Speak1")->toolTip(),
+                         extraLines.isEmpty() ? builtInText(langline::SpeakUnavailable)
+                                              : QStringLiteral("Bitte installieren"));
+                QVERIFY(action(form, "Speak1")->toolTip().contains("speech-dispatcher") ==
                         extraLines.isEmpty());
                 QCOMPARE(talvix::test::readFile("cfg.def"), QByteArray("a\r\nb"));
                 return;
             }
-            QVERIFY(form.Speak1->isEnabled());
-            form.Speak1->trigger();
+            QVERIFY(action(form, "Speak1")->isEnabled());
+            action(form, "Speak1")->trigger();
             QVERIFY(form.speech().isOn());
-            QVERIFY(form.Speak1->isChecked());
+            QVERIFY(action(form, "Speak1")->isChecked());
             QCOMPARE(talvix::test::readFile("cfg.def"), QByteArray("a\r\nb\r\n\r\n1"));
         }
         {
             Form again;
             QVERIFY(again.speech().isOn());
-            QVERIFY(again.Speak1->isChecked());
-            again.Speak1->trigger();
+            QVERIFY(action(again, "Speak1")->isChecked());
+            action(again, "Speak1")->trigger();
             QVERIFY(!again.speech().isOn());
         }
         QCOMPARE(talvix::test::readFile("cfg.def"), QByteArray("a\r\nb\r\n\r\n0"));
@@ -528,20 +530,23 @@ private slots:
         talvix::test::writeFile("Lang.def", talvix::test::deliveredLang());
         const int designed = [] {
             Form f;
-            return f.Memo1->font().pixelSize();
+            return f.transcriptView().font().pixelSize();
         }();
         {
             Form form;
             form.show();
             QVERIFY(QTest::qWaitForWindowActive(&form));
             feed(form, QByteArray("Hello there, how are you today? ").repeated(20));
-            form.Memo1->setFocus();
-            QWidget* vp = form.Memo1->viewport();
+            form.transcriptView().setFocus();
+            QWidget* vp = form.transcriptView().viewport();
             const QPoint mid = vp->rect().center();
             for (QChar c : steps) {
-                if (c == '+') QTest::keyClick(form.Memo1, Qt::Key_Plus, Qt::ControlModifier);
-                if (c == '-') QTest::keyClick(form.Memo1, Qt::Key_Minus, Qt::ControlModifier);
-                if (c == '0') QTest::keyClick(form.Memo1, Qt::Key_0, Qt::ControlModifier);
+                if (c == '+')
+                    QTest::keyClick(&form.transcriptView(), Qt::Key_Plus, Qt::ControlModifier);
+                if (c == '-')
+                    QTest::keyClick(&form.transcriptView(), Qt::Key_Minus, Qt::ControlModifier);
+                if (c == '0')
+                    QTest::keyClick(&form.transcriptView(), Qt::Key_0, Qt::ControlModifier);
                 if (c == 'u' || c == 'd') {
                     QWheelEvent we(mid, vp->mapToGlobal(mid), QPoint(),
                                    QPoint(0, c == 'u' ? 120 : -120), Qt::NoButton,
@@ -550,11 +555,12 @@ private slots:
                 }
             }
             QCOMPARE(form.typeSize(), percent);
-            QCOMPARE(form.Memo1->font().pixelSize(), (designed * percent + 50) / 100);
-            QCOMPARE(form.Memo1->transcript().bytes(),
+            QCOMPARE(form.transcriptView().font().pixelSize(), (designed * percent + 50) / 100);
+            QCOMPARE(form.transcriptView().transcript().bytes(),
                      QByteArray("Hello there, how are you today? ").repeated(20));
-            QVERIFY(form.Memo1->endInView());
-            QCOMPARE(form.Memo1->geometry().size(), QSize(scaled(1278, 120), scaled(765, 120)));
+            QVERIFY(form.transcriptView().endInView());
+            QCOMPARE(form.transcriptView().geometry().size(),
+                     QSize(scaled(1278, 120), scaled(765, 120)));
         }
         QCOMPARE(talvix::test::readFile("cfg.def"),
                  percent == 100 && !steps.contains('0')
@@ -562,7 +568,7 @@ private slots:
                      : "old.tvx\r\nCOM4\r\n" + QByteArray::number(percent) + "\r\nmore");
         Form again;
         QCOMPARE(again.typeSize(), percent);
-        QCOMPARE(again.Memo1->font().pixelSize(), (designed * percent + 50) / 100);
+        QCOMPARE(again.transcriptView().font().pixelSize(), (designed * percent + 50) / 100);
         QVERIFY(boxes.errors.isEmpty());
     }
 
@@ -580,10 +586,10 @@ private slots:
         Form form;
         feed(form, transcript);
         answerSaveDialog(form, QStringLiteral("notes"));
-        form.Save1->trigger();
+        action(form, "Save1")->trigger();
         QCOMPARE(talvix::test::readFile("notes.txt"), transcript);
         QVERIFY(boxes.errors.isEmpty());
-        QCOMPARE(form.CustomSaveDialog1->Filter, QStringLiteral("Text (*.txt)|*.txt"));
+        QCOMPARE(form.saveDialog().Filter, QStringLiteral("Text (*.txt)|*.txt"));
     }
 
     void saveAgainOverwritesAndOffersTheName() {
@@ -594,24 +600,24 @@ private slots:
         talvix::test::writeFile("talk.txt", "an older, longer transcript");
         feed(form, "one");
         answerSaveDialog(form, QStringLiteral("talk.txt"));
-        form.Save1->trigger();
+        action(form, "Save1")->trigger();
         QCOMPARE(talvix::test::readFile("talk.txt"), QByteArray("one"));
         // Bytes that arrive while the dialog is open are in the file: it is written at confirm.
         QString offered;
         feed(form, " two");
-        auto conn = connect(form.CustomSaveDialog1, &TCustomOpenDialog::shown, [&](QFileDialog* d) {
+        auto conn = connect(&form.saveDialog(), &TCustomOpenDialog::shown, [&](QFileDialog* d) {
             offered = d->findChild<QLineEdit*>("fileNameEdit")->text();
         });
         answerSaveDialog(form, offered.isNull() ? QStringLiteral("talk.txt") : offered,
                          [&form] { feed(form, " three"); });
-        form.Save1->trigger();
+        action(form, "Save1")->trigger();
         disconnect(conn);
         QCOMPARE(offered, QStringLiteral("talk.txt"));
         QCOMPARE(talvix::test::readFile("talk.txt"), QByteArray("one two three"));
         // Cancel writes nothing and reports nothing.
         feed(form, " four");
         answerSaveDialog(form, QString());
-        form.Save1->trigger();
+        action(form, "Save1")->trigger();
         QCOMPARE(talvix::test::readFile("talk.txt"), QByteArray("one two three"));
         QVERIFY(boxes.errors.isEmpty());
     }
@@ -625,7 +631,7 @@ private slots:
         talvix::test::writeFile("report.txt", "yesterday's talk");
         feed(form, "today");
         answerSaveDialog(form, QStringLiteral("Report.txt"));
-        form.Save1->trigger();
+        action(form, "Save1")->trigger();
         QVERIFY(boxes.errors.isEmpty());
         QCOMPARE(talvix::test::readFile("Report.txt"), QByteArray("today"));
         QCOMPARE(talvix::test::readFile("report.txt"), QByteArray("yesterday's talk"));
@@ -642,7 +648,7 @@ private slots:
         QDir().mkdir("gone");  // the dialog takes names in folders that exist
         // The folder disappears once the name is confirmed, so the write finds it gone.
         answerSaveDialog(form, missing, [] { QDir("gone").removeRecursively(); });
-        form.Save1->trigger();
+        action(form, "Save1")->trigger();
         QCOMPARE(boxes.errors.value(0), QStringLiteral("Cannot create file %1.").arg(missing));
 
         // The disk fills up part-way: the old file stays whole.
@@ -656,7 +662,7 @@ private slots:
             small.rlim_cur = 4096;
             setrlimit(RLIMIT_FSIZE, &small);
         });
-        form.Save1->trigger();
+        action(form, "Save1")->trigger();
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
         QCOMPARE(boxes.errors, QStringList{"Stream write error."});
@@ -669,14 +675,15 @@ private slots:
         deliveredFiles();
         Form form;
         form.show();
-        TAboutBox* about = form.AboutBox;
-        QCOMPARE(about->windowTitle(), QStringLiteral("   Talvix  About"));
-        QVERIFY(about->Memo1->toPlainText().contains(QStringLiteral("Version 5.00")));
+        TAboutBox* about = &form.aboutBox();
+        // The title comes with the language's texts, before the box is first shown.
+        QCOMPARE(about->windowTitle(), kTitlePrefix + QStringLiteral("About"));
+        QVERIFY(about->productText().contains(QStringLiteral("Version 5.00")));
         QTimer::singleShot(0, about, [about] {
             QTRY_COMPARE(about->windowTitle(), kTitlePrefix + QStringLiteral("About"));
             about->close();
         });
-        form.About1->trigger();
+        action(form, "About1")->trigger();
         QVERIFY(!about->isVisible());
 
         // The web address goes to the desktop with an explicit scheme.
@@ -685,7 +692,7 @@ private slots:
         about->Label2Click();
         QDesktopServices::unsetUrlHandler("https");
         QCOMPARE(catcher.urls, QList<QUrl>{QUrl("https://" + TAboutBox::webAddress())});
-        QCOMPARE(about->Label2->text(), TAboutBox::webAddress());
+        QCOMPARE(control<QLabel>(*about, "Label2")->text(), TAboutBox::webAddress());
         QVERIFY(boxes.errors.isEmpty());
     }
 };

@@ -14,8 +14,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The output folder as named from where the tool was started (it works in a scratch folder).
-    const QDir out(QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."))
-                       .absolutePath());
+    const QDir out(
+        QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".")).absolutePath());
     const QString lang = QCoreApplication::applicationDirPath() + QStringLiteral("/lang.def");
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
@@ -27,17 +27,17 @@ int main(int argc, char** argv) {
         viewer.resize(1100, 700);
         viewer.show();
         for (char c : QByteArray("Hello. I would like a cup of tea, please.\r\nThank you!"))
-            viewer.Memo1->receive(uchar(c));
-        viewer.Memo1->endReceive();
+            viewer.transcriptView().receive(uchar(c));
+        viewer.transcriptView().endReceive();
         app.processEvents();
         viewer.grab().save(out.filePath(QStringLiteral("viewer.png")));
     }
     {
         talvix::editor::TForm1 editor;
         editor.show();
-        editor.edits[0]->setProgramText(QStringLiteral("HELLO"));
-        editor.edits[1]->setProgramText(QStringLiteral("THANK YOU"));
-        editor.edits[5]->setProgramText(QStringLiteral("A CUP OF TEA PLEASE"));
+        editor.entryField(0)->setProgramText(QStringLiteral("HELLO"));
+        editor.entryField(1)->setProgramText(QStringLiteral("THANK YOU"));
+        editor.entryField(5)->setProgramText(QStringLiteral("A CUP OF TEA PLEASE"));
         app.processEvents();
         editor.grab().save(out.filePath(QStringLiteral("editor.png")));
     }

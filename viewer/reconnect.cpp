@@ -13,6 +13,7 @@ Reconnector::Reconnector(ComPort& port, QObject* parent) : QObject(parent), m_po
 void Reconnector::start() {
     m_name = m_port.port();
     m_lostAt = QDateTime::currentDateTime();
+    m_failedTries = 0;
     m_timer.start();
 }
 
@@ -28,11 +29,11 @@ void Reconnector::attempt() {
         try {
             m_port.setConnected(true);
         } catch (const EComPort&) {
+            ++m_failedTries;
             return;  // not back yet
         }
     }
     stop();
-    emit reconnected();
 }
 
 }  // namespace talvix::viewer

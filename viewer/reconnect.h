@@ -28,10 +28,10 @@ public:
     QString portName() const { return m_name; }
     QDateTime lostAt() const { return m_lostAt; }
     void setInterval(int ms) { m_timer.setInterval(ms); }
+    // Tries that failed since the link was lost.
+    int failedTries() const { return m_failedTries; }
 
 signals:
-    // The port is open again under its name.
-    void reconnected();
     // The port was given another name: the tries ended without it.
     void gaveUp();
 
@@ -42,6 +42,7 @@ private:
     QTimer m_timer;
     QString m_name;
     QDateTime m_lostAt;
+    int m_failedTries = 0;
 };
 
 }  // namespace talvix::viewer

@@ -109,7 +109,6 @@ void Speech::endReceive() {
 void Speech::add(const QByteArray& phrase) {
     if (phrase.isEmpty() || !m_on) return;
     const QString text = fromCp1252(phrase);
-    emit phraseEnded(text);
     queueUp(m_waiting, text);
     speakNext();
 }
@@ -134,7 +133,6 @@ void Speech::speakNext() {
     const QString text = m_waiting.takeFirst();
     m_speaking = true;
     QMetaObject::invokeMethod(m_engine, [e = m_engine, text] { e->say(text); });
-    emit spokenStart(text);
 }
 
 void Speech::onStarted(bool ok, const QString& error) {

@@ -53,10 +53,6 @@ public:
 signals:
     // The engine has started and speaks from now on.
     void ready();
-    // A phrase ended and was handed on to be spoken.
-    void phraseEnded(const QString& text);
-    // The engine began to speak a phrase, or finished the last one.
-    void spokenStart(const QString& text);
     void allSpoken();
     // The engine failed; speech is off.
     void failed(const QString& reason);

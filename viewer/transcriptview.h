@@ -30,9 +30,6 @@ public:
     Transcript::Effect receive(unsigned char byte);
     void endReceive();
 
-    bool isReadOnly() const { return m_readOnly; }
-    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
-
     // Caret position: the caret follows the last character.
     qsizetype cursorPosition() const { return m_model.size(); }
 
@@ -98,7 +95,6 @@ private:
         qsizetype smallestSize = 0;  // the smallest size it reached: the first changed offset
         bool wantsEnd = false;       // an append or a deletion: the end comes into view
     } m_batch;
-    bool m_readOnly = false;
     int m_cellWidth = 1;
     int m_lineHeight = 1;
     int m_ascent = 0;

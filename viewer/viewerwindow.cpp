@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -21,41 +20,84 @@
 #include "reconnect.h"
 #include "settingslines.h"
 #include "speech.h"
+#include "texts.h"
 #include "transcriptview.h"
 #include "typesize.h"
 #include "ui.h"
+#include "viewerdesign.h"
 
 namespace talvix::viewer {
 
+namespace D = design;
+
+namespace {
+int S(int v) { return scaled(v, D::kDpi); }
+}  // namespace
+
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-    auto S = [](int v) { return scaled(v, 120); };
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("   Talvix"));
+    useLanguage(&m_language);
+    buildSurface();
+    buildTranscript();
+    buildStatusLine();
+    buildMenus();
+    buildPort();
+    buildTypeSizeKeys();
+    CustomSaveDialog1 = new TCustomSaveDialog(this);
+    CustomSaveDialog1->DefaultExt = QStringLiteral("txt");
 
+    guarded([this] { FormCreate(); });
+    // Also when the files could not be read: the built-in texts stand in.
+    showConnectionState();
+    showSpeakState();
+
+    // The other windows come after the main window, the connection dialog last: it takes the
+    // remembered port name from the settings loaded above. Their texts come from the language
+    // table as it was loaded, or from an empty one.
+    AboutBox = new TAboutBox(m_language, D::aboutBox(QStringLiteral(TALVIX_VERSION)), this);
+    ConnectBox = new TConnectBox(*this, D::kConnectBox, this);
+    ConnectBox->applyTexts(m_language);
+}
+
+TForm1::~TForm1() {
+    forgetLanguage(&m_language);
+    // Children outlive the members they report to.
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
+void TForm1::buildSurface() {
     // The window's own surface: a margin around the transcript, by which the window is dragged.
     m_surface = new QWidget(this);
     m_surface->setObjectName(QStringLiteral("surface"));
     QPalette pal = m_surface->palette();
-    pal.setColor(QPalette::Window, QColor(218, 214, 214));
+    pal.setColor(QPalette::Window, QColor(D::kSurfaceColour));
     m_surface->setPalette(pal);
     m_surface->setAutoFillBackground(true);
     m_surface->setMouseTracking(false);
     m_surface->installEventFilter(this);
     setCentralWidget(m_surface);
+    setFont(designFont(QStringLiteral("Microsoft Sans Serif"), S(D::kWindowFontPx)));
+}
 
-    setFont(designFont(QStringLiteral("Microsoft Sans Serif"), S(14)));
-
+void TForm1::buildTranscript() {
     Memo1 = new TranscriptView(m_surface);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(S(10), 0, S(1278), S(765));
+    Memo1->setGeometry(S(D::kMemo1.x()), S(D::kMemo1.y()), S(D::kMemo1.width()),
+                       S(D::kMemo1.height()));
     applyTypeSize();
     QPalette mp = Memo1->palette();
     mp.setColor(QPalette::WindowText, palette().color(QPalette::Text));
     Memo1->setPalette(mp);
-    Memo1->setAccessibleName(QStringLiteral("Transcript"));
-    Memo1->setAccessibleDescription(QStringLiteral("Text spelled on the device"));
+    Memo1->setAccessibleName(uiText(Text::TranscriptName));
+    Memo1->setAccessibleDescription(uiText(Text::TranscriptDescription));
+    // The wheel with Ctrl over the transcript sets the type size (eventFilter).
+    Memo1->viewport()->installEventFilter(this);
+}
 
+void TForm1::buildStatusLine() {
     StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     setStatusBar(StatusBar1);
     // The connection's state in words. A screen reader hears each new text (a label announces
@@ -63,34 +105,45 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connectionState = new QLabel(StatusBar1);
     connectionState->setObjectName(QStringLiteral("connectionState"));
     connectionState->setTextFormat(Qt::PlainText);
-    connectionState->setAccessibleDescription(QStringLiteral("Connection to the device"));
+    connectionState->setAccessibleDescription(uiText(Text::ConnectionStateDescription));
     StatusBar1->addWidget(connectionState, 1);
     // The designed height, or more where the face needs it: the status text is never cut.
-    StatusBar1->setFixedHeight(std::max(S(19), connectionState->sizeHint().height() + 6));
+    StatusBar1->setFixedHeight(
+        std::max(S(D::kStatusBarHeight), connectionState->sizeHint().height() + 6));
+}
 
+void TForm1::buildMenus() {
+    auto named = [](QAction* a, const char* name) {
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
     File1 = menuBar()->addMenu(QStringLiteral("File"));
-    Save1 = File1->addAction(QStringLiteral("Save"));
-    Speak1 = File1->addAction(builtInText(langline::MenuSpeak));
+    File1->setObjectName(QStringLiteral("File1"));
+    Save1 = named(File1->addAction(QStringLiteral("Save")), "Save1");
+    Speak1 = named(File1->addAction(uiText(Text::MenuSpeak)), "Speak1");
     Speak1->setCheckable(true);
     File1->setToolTipsVisible(true);
     File1->addSeparator();
-    Exit1 = File1->addAction(QStringLiteral("Exit"));
-    Connect1 = menuBar()->addAction(QStringLiteral("Connect"));
-    About1 = menuBar()->addAction(QStringLiteral("About"));
-    connect(Save1, &QAction::triggered, this, [this] { guarded([this] { Save1Click(); }); });
-    connect(Exit1, &QAction::triggered, this, [this] { guarded([this] { Exit1Click(); }); });
-    connect(Connect1, &QAction::triggered, this, [this] { guarded([this] { Connect1Click(); }); });
-    connect(About1, &QAction::triggered, this, [this] { guarded([this] { About1Click(); }); });
+    Exit1 = named(File1->addAction(QStringLiteral("Exit")), "Exit1");
+    Connect1 = named(menuBar()->addAction(QStringLiteral("Connect")), "Connect1");
+    About1 = named(menuBar()->addAction(QStringLiteral("About")), "About1");
+    onTriggered(Save1, this, [this] { Save1Click(); });
+    onTriggered(Exit1, this, [this] { Exit1Click(); });
+    onTriggered(Connect1, this, [this] { Connect1Click(); });
+    onTriggered(About1, this, [this] { About1Click(); });
+    connect(Speak1, &QAction::triggered, this,
+            [this](bool on) { guarded([this, on] { setSpeaking(on); }); });
+}
 
+void TForm1::buildPort() {
     ComPort1 = new ComPort(ComPort::Handshake::RtsReceive, this);
+    ComPort1->setObjectName(QStringLiteral("ComPort1"));
     connect(ComPort1, &ComPort::rxChar, this,
             [this](int count) { guarded([this, count] { ComPort1RxChar(count); }); });
     connect(ComPort1, &ComPort::linkLost, this,
             [this](const QString& why) { guarded([this, why] { linkLost(why); }); });
     m_reconnector = new Reconnector(*ComPort1, this);
     m_speech = new Speech(this);
-    connect(Speak1, &QAction::triggered, this,
-            [this](bool on) { guarded([this, on] { setSpeaking(on); }); });
     connect(m_speech, &Speech::failed, this, [this](const QString& reason) {
         qWarning("speech stopped: %s", qPrintable(reason));
         m_speechFailed = true;
@@ -102,7 +155,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     });
     connect(ComPort1, &ComPort::closed, this, &TForm1::showConnectionState);
     connect(m_reconnector, &Reconnector::gaveUp, this, &TForm1::showConnectionState);
+}
 
+void TForm1::buildTypeSizeKeys() {
     // Type size: Ctrl with +, - or 0, or with the mouse wheel over the transcript (seen by the
     // event filter). The keys are taken here and never reach the transcript.
     auto shortcut = [this](const QKeySequence& keys, auto action) {
@@ -116,48 +171,35 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), larger);  // + without Shift
     shortcut(QKeySequence(QKeySequence::ZoomOut), smaller);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { setTypeSize(typesize::kDesigned); });
-
-    CustomSaveDialog1 = new TCustomSaveDialog(this);
-    CustomSaveDialog1->DefaultExt = QStringLiteral("txt");
-
-    // Key preview: every typed character passes here before the focused control sees it.
-    qApp->installEventFilter(this);
-
-    guarded([this] { FormCreate(); });
-    // Also when the files could not be read: the built-in texts stand in.
-    showConnectionState();
-    showSpeakState();
-
-    // The other windows come after the main window, the connection dialog last: it takes the
-    // remembered port name from the settings loaded above.
-    AboutBox = new TAboutBox(Memo2, TAboutBox::Variant::Viewer, this);
-    ConnectBox = new TConnectBox(*this, TConnectBox::Variant::Viewer, this);
-}
-
-TForm1::~TForm1() {
-    qApp->removeEventFilter(this);
-    // Children outlive the members they report to.
-    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
 void TForm1::FormCreate() {
-    Memo3.loadFromFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
-    m_typeSize = typesize::parse(Memo3.get(cfgline::TypeSize));
+    // A settings file that cannot be read leaves the language table unread too.
+    loadSettings();
+    loadLanguage();
+}
+
+void TForm1::loadSettings() {
+    m_settings.loadFromFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
+    m_typeSize = typesize::parse(m_settings.get(cfgline::TypeSize));
     applyTypeSize();
-    if (Memo3.get(cfgline::Speak) == "1" && !m_speech->setOn(true)) m_speechFailed = true;
-    Memo2.loadFromFile(QStringLiteral("Lang.def"), Lookup::OwnFile);
-    File1->setTitle(langText(Memo2, 0));
-    Save1->setText(langText(Memo2, 2));
-    Exit1->setText(langText(Memo2, 3));
-    About1->setText(langText(Memo2, 4));
-    CustomSaveDialog1->CancelText = langText(Memo2, 12);
-    CustomSaveDialog1->FileNameText = langText(Memo2, 13);
-    CustomSaveDialog1->FileTypeText = langText(Memo2, 14);
-    CustomSaveDialog1->DriveText = langText(Memo2, 15);
-    CustomSaveDialog1->OKText = langText(Memo2, 16);
-    CustomSaveDialog1->Title = langText(Memo2, 17);
-    Connect1->setText(langText(Memo2, 18));
-    Speak1->setText(langTextOr(Memo2, langline::MenuSpeak));
+    if (m_settings.get(cfgline::Speak) == "1" && !m_speech->setOn(true)) m_speechFailed = true;
+}
+
+void TForm1::loadLanguage() {
+    m_language.loadFromFile(QStringLiteral("Lang.def"), Lookup::OwnFile);
+    applyTexts();
+}
+
+void TForm1::applyTexts() {
+    auto t = [this](int line) { return langText(m_language, line); };
+    File1->setTitle(t(langline::FileMenu));
+    Save1->setText(t(langline::SaveItem));
+    Exit1->setText(t(langline::ExitItem));
+    About1->setText(t(langline::AboutMenu));
+    CustomSaveDialog1->setTexts(m_language, kSaveDialogLines);
+    Connect1->setText(t(langline::ConnectMenu));
+    Speak1->setText(uiText(Text::MenuSpeak));
 }
 
 void TForm1::showSpeakState() {
@@ -165,8 +207,7 @@ void TForm1::showSpeakState() {
     Speak1->setChecked(m_speech->isOn());
     // Where no engine works the command cannot be chosen, and says what to install.
     Speak1->setEnabled(engine && (m_speech->isOn() || !m_speechFailed));
-    Speak1->setToolTip(Speak1->isEnabled() ? QString()
-                                           : langTextOr(Memo2, langline::SpeakUnavailable));
+    Speak1->setToolTip(Speak1->isEnabled() ? QString() : uiText(Text::SpeakUnavailable));
 }
 
 void TForm1::setSpeaking(bool on) {
@@ -176,12 +217,12 @@ void TForm1::setSpeaking(bool on) {
 }
 
 void TForm1::saveSetting(int line, const QByteArray& value) {
-    if (Memo3.get(line) == value) return;
+    if (m_settings.get(line) == value) return;
     // The line is ours; the others are written back as they were read.
-    Memo3.padTo(line + 1);
-    Memo3.put(line, value);
+    m_settings.padTo(line + 1);
+    m_settings.put(line, value);
     try {
-        Memo3.saveToFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
+        m_settings.saveToFile(QStringLiteral("cfg.def"), Lookup::OwnFile);
     } catch (const Error& e) {
         // The setting still holds for this run; it is not worth a box on the partner's screen.
         qWarning("%s", qPrintable(e.message()));
@@ -191,18 +232,18 @@ void TForm1::saveSetting(int line, const QByteArray& value) {
 void TForm1::showConnectionState() {
     QString text;
     if (ComPort1->connected())
-        text = fillIn(langTextOr(Memo2, langline::StatusConnected), {ComPort1->port()});
+        text = uiText(Text::StatusConnected, {ComPort1->port()});
     else if (m_reconnector->active())
-        text = fillIn(langTextOr(Memo2, langline::StatusLinkLost),
+        text = uiText(Text::StatusLinkLost,
                       {m_reconnector->portName(),
                        QLocale().toString(m_reconnector->lostAt().time(), QLocale::ShortFormat)});
     else
-        text = langTextOr(Memo2, langline::StatusNotConnected);
+        text = uiText(Text::StatusNotConnected);
     if (connectionState->text() != text) connectionState->setText(text);
 }
 
 void TForm1::applyTypeSize() {
-    const int designed = scaled(58, 120);
+    const int designed = S(D::kTranscriptFontPx);
     Memo1->setFont(
         designFont(QStringLiteral("Courier New"), std::max(1, (designed * m_typeSize + 50) / 100)));
 }
@@ -216,21 +257,12 @@ void TForm1::setTypeSize(int percent) {
 }
 
 void TForm1::ComPort1RxChar(int count) {
-    Memo1->setReadOnly(false);
     QByteArray bytes(count, Qt::Uninitialized);
     // A port that delivers fewer bytes than announced: take what came.
     const qint64 got = ComPort1->read(bytes.data(), count);
     for (qint64 i = 0; i < got; ++i) {
         const Transcript::Effect effect = Memo1->receive(uchar(bytes[i]));
         m_speech->received(uchar(bytes[i]), effect);
-        switch (effect) {
-            case Transcript::Effect::Appended:
-            case Transcript::Effect::Nothing:
-                Memo1->setReadOnly(true);
-                break;
-            default:
-                break;
-        }
     }
     Memo1->endReceive();
     m_speech->endReceive();
@@ -283,33 +315,24 @@ void TForm1::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
+bool TForm1::wheelSetsTypeSize(QWheelEvent* we) {
+    if (!(we->modifiers() & Qt::ControlModifier)) return false;
+    // One step for each notch (120 units); a touchpad's small steps add up.
+    m_wheelAngle += we->angleDelta().y();
+    for (; m_wheelAngle >= 120; m_wheelAngle -= 120) setTypeSize(typesize::larger(m_typeSize));
+    for (; m_wheelAngle <= -120; m_wheelAngle += 120) setTypeSize(typesize::smaller(m_typeSize));
+    return true;
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && isActiveWindow()) {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        if (!ke->text().isEmpty()) {
-            QWidget* w = qobject_cast<QWidget*>(watched);
-            if (w && w->window() == this) Memo1->setReadOnly(true);
-        }
-    }
-    if (e->type() == QEvent::Wheel && Memo1 && watched == Memo1->viewport()) {
-        auto* we = static_cast<QWheelEvent*>(e);
-        if (we->modifiers() & Qt::ControlModifier) {
-            // One step for each notch (120 units); a touchpad's small steps add up.
-            m_wheelAngle += we->angleDelta().y();
-            for (; m_wheelAngle >= 120; m_wheelAngle -= 120)
-                setTypeSize(typesize::larger(m_typeSize));
-            for (; m_wheelAngle <= -120; m_wheelAngle += 120)
-                setTypeSize(typesize::smaller(m_typeSize));
-            return true;
-        }
-    }
-    if (watched == m_surface) {
-        // Dragging by the margin moves the window, as dragging its title bar would.
-        if (e->type() == QEvent::MouseButtonPress &&
-            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            if (QWindow* w = windowHandle()) w->startSystemMove();
-            return true;
-        }
+    if (e->type() == QEvent::Wheel && Memo1 && watched == Memo1->viewport() &&
+        wheelSetsTypeSize(static_cast<QWheelEvent*>(e)))
+        return true;
+    // Dragging by the margin moves the window, as dragging its title bar would.
+    if (watched == m_surface && e->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        if (QWindow* w = windowHandle()) w->startSystemMove();
+        return true;
     }
     return QMainWindow::eventFilter(watched, e);
 }

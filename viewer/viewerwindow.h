@@ -29,25 +29,15 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    TranscriptView* Memo1 = nullptr;
-    LineList Memo2;  // language table
-    LineList Memo3;  // settings
-    QStatusBar* StatusBar1;
-    QLabel* connectionState;  // in the status line: not connected, connected, trying again
-    QMenu* File1;
-    QAction* Save1;
-    QAction* Speak1;  // checkable: phrases are spoken
-    QAction* Exit1;
-    QAction* Connect1;
-    QAction* About1;
-    ComPort* ComPort1;
-    TCustomSaveDialog* CustomSaveDialog1;
-    TAboutBox* AboutBox = nullptr;
-    TConnectBox* ConnectBox = nullptr;
+    // The transcript control (Memo1) and the dialogs, for the tests and the screenshots.
+    TranscriptView& transcriptView() { return *Memo1; }
+    TAboutBox& aboutBox() { return *AboutBox; }
+    TConnectBox& connectBox() { return *ConnectBox; }
+    TCustomSaveDialog& saveDialog() { return *CustomSaveDialog1; }
 
     // ConnectHost
-    LineList& languageList() override { return Memo2; }
-    LineList& settingsList() override { return Memo3; }
+    LineList& languageList() override { return m_language; }
+    LineList& settingsList() override { return m_settings; }
     ComPort& comPort() override { return *ComPort1; }
 
     // Handlers
@@ -77,9 +67,36 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void buildSurface();
+    void buildTranscript();
+    void buildStatusLine();
+    void buildMenus();
+    void buildPort();
+    void buildTypeSizeKeys();
+    void loadSettings();
+    void loadLanguage();
+    void applyTexts();
     void applyTypeSize();
     void saveSetting(int line, const QByteArray& value);
     void showSpeakState();
+    bool wheelSetsTypeSize(QWheelEvent* e);
+
+    TranscriptView* Memo1 = nullptr;
+    QStatusBar* StatusBar1;
+    QLabel* connectionState;  // in the status line: not connected, connected, trying again
+    QMenu* File1;
+    QAction* Save1;
+    QAction* Speak1;  // checkable: phrases are spoken
+    QAction* Exit1;
+    QAction* Connect1;
+    QAction* About1;
+    ComPort* ComPort1;
+    TCustomSaveDialog* CustomSaveDialog1;
+    TAboutBox* AboutBox = nullptr;
+    TConnectBox* ConnectBox = nullptr;
+
+    LineList m_language;  // Memo2 of the design: lang.def
+    LineList m_settings;  // Memo3 of the design: cfg.def
     QWidget* m_surface;
     Reconnector* m_reconnector;
     Speech* m_speech;

@@ -179,7 +179,7 @@ void SimDevice::takeBytes(const QByteArray& bytes) {
                 packet[2] <= '9') {
                 QByteArray text = packet.mid(3, packet.size() - 4);
                 text.replace('\x01', '\xD8');
-                m_table[(packet[1] - 'A') * 10 + (packet[2] - '0')] = text;
+                m_table[(packet[1] - 'A') * kEntriesPerLetter + (packet[2] - '0')] = text;
             }
             emit packetReceived(packet);
             if (m_fd < 0) return;

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include "slots.h"
+
 class QSocketNotifier;
 class QTimer;
 
@@ -64,9 +66,9 @@ public:
     const QList<QByteArray>& packets() const { return m_packets; }
     // Every byte the program wrote.
     const QByteArray& receivedBytes() const { return m_received; }
-    // The device's vocabulary: 260 entries, Ø restored from its substitute byte.
+    // The device's vocabulary: kSlots entries, Ø restored from its substitute byte.
     const QList<QByteArray>& table() const { return m_table; }
-    // The table as a vocabulary file (260 lines, CR LF).
+    // The table as a vocabulary file (one line a slot, CR LF).
     QByteArray tableFile() const;
 
 signals:
@@ -107,7 +109,7 @@ private:
     QByteArray m_partial;
     bool m_inPacket = false;
     QList<QByteArray> m_packets;
-    QList<QByteArray> m_table = QList<QByteArray>(260);
+    QList<QByteArray> m_table = QList<QByteArray>(kSlots);
 };
 
 // Parses the escapes of the simulator's text: \d delete (0x7F), \a acknowledge (0x06), \r, \n,
