@@ -48,35 +48,35 @@ bool Download::start(const LineList& table, bool startPacket) {
 void Download::stop() {
     if (!m_running) return;
     m_stopped = true;
-    if (awaitingAck_ == 1) exchangeEnded();
+    if (awaitingAck == 1) exchangeEnded();
 }
 
 void Download::cancel() {
     if (!m_running) return;
     m_broken = true;
-    if (awaitingAck_ == 1) exchangeEnded();
+    if (awaitingAck == 1) exchangeEnded();
 }
 
 bool Download::linkLost(const QString& reason) {
     if (!m_running) return false;
     m_broken = true;
     m_lostReason = reason;
-    if (awaitingAck_ == 1) exchangeEnded();
+    if (awaitingAck == 1) exchangeEnded();
     return true;
 }
 
 void Download::send(const QByteArray& packet, bool awaited) {
     m_txPacket = packet;
     m_echo.start(packet);
-    awaitingAck_ = 1;
+    awaitingAck = 1;
     ackTimer.start(m_echoTimeoutMs);
     m_port.write(packet.constData(), packet.size());
     // The write may have failed the link, which ended the exchange already.
-    if (awaitingAck_ == 1 && (!awaited || m_broken || m_stopped)) exchangeEnded();
+    if (awaitingAck == 1 && (!awaited || m_broken || m_stopped)) exchangeEnded();
 }
 
 void Download::exchangeEnded() {
-    awaitingAck_ = 0;
+    awaitingAck = 0;
     ackTimer.stop();
     m_echoByteTimer.stop();
     if (m_broken) return finish();
@@ -127,7 +127,7 @@ void Download::finish() {
 }
 
 void Download::ComPort1RxChar(int count) {
-    if (awaitingAck_ != 1) {
+    if (awaitingAck != 1) {
         QByteArray drop(count, Qt::Uninitialized);
         m_port.read(drop.data(), count);
         return;
@@ -147,7 +147,7 @@ void Download::ComPort1RxChar(int count) {
 }
 
 void Download::ackTimerTimer() {
-    if (awaitingAck_ != 1) return;
+    if (awaitingAck != 1) return;
     ackTimedOut = 1;
     exchangeEnded();
 }

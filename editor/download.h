@@ -53,7 +53,7 @@ public:
 
     // The packet last written, and whether it still waits for its echo.
     const QByteArray& txPacket() const { return m_txPacket; }
-    bool awaitingAck() const { return awaitingAck_ == 1; }
+    bool waitsForEcho() const { return awaitingAck == 1; }
     bool ackTimerActive() const { return ackTimer.isActive(); }
 
 signals:
@@ -81,7 +81,7 @@ private:
     proto::EchoMatcher m_echo;
     QByteArray m_txPacket;
     // The flags of one exchange, 0 or 1.
-    int awaitingAck_ = 0;
+    int awaitingAck = 0;
     int ackReceived = 0;
     int ackTimedOut = 0;
     QTimer ackTimer;         // the time-out for the whole echo

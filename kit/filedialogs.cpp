@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QShowEvent>
 
+#include "texts.h"
 #include "ui.h"
 
 namespace talvix {
@@ -96,8 +97,9 @@ bool TCustomOpenDialog::run(bool save) {
         if (last.dir().exists()) dlg.setDirectory(last.absolutePath());
         dlg.selectFile(last.fileName());
     }
-    dlg.setWindowTitle(Title.isEmpty() ? (save ? QStringLiteral("Save As") : QStringLiteral("Open"))
-                                       : Title);
+    dlg.setWindowTitle(!Title.isEmpty() ? Title
+                       : save           ? uiText(Text::SaveDialogDefaultTitle)
+                                        : uiText(Text::OpenDialogDefaultTitle));
     // The dialog puts its own "&Save" or "&Open" back on the OK button as the user types or
     // moves between folders; the caption set here stays, an empty one too. These connections
     // are made after the dialog's own, so they run after it.

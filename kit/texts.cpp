@@ -16,7 +16,7 @@ struct Row {
 };
 
 // In the order of the enum.
-const Row kTexts[] = {
+constexpr Row kTexts[] = {
     {Text::StatusNotConnected, langline::StatusNotConnected, "Not connected"},
     {Text::StatusConnected, langline::StatusConnected, "Connected to %1"},
     {Text::StatusLinkLost, langline::StatusLinkLost,
@@ -73,6 +73,9 @@ const Row kTexts[] = {
      "Copyright Talvix Software"},
     {Text::ProductInformationName, -1, "Product information"},
     {Text::WebSiteName, -1, "Maker's web site"},
+    {Text::OpenDialogDefaultTitle, -1, "Open"},
+    {Text::SaveDialogDefaultTitle, -1, "Save As"},
+    {Text::TextFiles, -1, "Text"},
 };
 
 const Row& row(Text id) { return kTexts[int(id)]; }
@@ -81,7 +84,12 @@ const LineList* g_language = nullptr;
 
 }  // namespace
 
-static_assert(std::size(kTexts) == size_t(Text::WebSiteName) + 1, "a row for every text");
+constexpr bool rowsInEnumOrder() {
+    for (size_t i = 0; i < std::size(kTexts); ++i)
+        if (size_t(kTexts[i].id) != i) return false;
+    return std::size(kTexts) == size_t(Text::TextFiles) + 1;
+}
+static_assert(rowsInEnumOrder(), "a row for every text, in the order of the enum");
 
 void useLanguage(const LineList* lang) { g_language = lang; }
 

@@ -49,6 +49,9 @@ enum class Text {
     AboutProduct,  // the About box's product information, lines joined by line breaks
     ProductInformationName,
     WebSiteName,
+    OpenDialogDefaultTitle,  // the file dialogs' titles where lang.def gives none
+    SaveDialogDefaultTitle,
+    TextFiles,  // the kind of file a transcript is saved as
 };
 
 // The language table the texts are read from: the program's lang.def, held by its main window.

@@ -317,7 +317,7 @@ private slots:
         QCOMPARE(r.boxes.errors.size(), 1);
         QVERIFY(r.boxes.errors.first().contains("lost during the download"));
         QVERIFY(r.boxes.messages.isEmpty());
-        QVERIFY(!r.form->download().awaitingAck());
+        QVERIFY(!r.form->download().waitsForEcho());
         QVERIFY(!r.form->download().ackTimerActive());
         QVERIFY(!r.form->downloading());
         QVERIFY(!r.form->comPort().connected());
@@ -394,7 +394,7 @@ private slots:
         QCOMPARE(int(ended.first().first().value<editor::Download::Outcome>()), outcome);
         QCOMPARE(seen, progress);
         QVERIFY(!download.running());
-        QVERIFY(!download.awaitingAck());
+        QVERIFY(!download.waitsForEcho());
         QVERIFY(dev.packets().startsWith(kStart));
     }
 

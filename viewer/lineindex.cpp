@@ -13,6 +13,13 @@ void LineIndex::rewrap(const QByteArray& text, int columns) {
     wrapFrom(text, 0);
 }
 
+qsizetype LineIndex::lineTextEnd(int line, const QByteArray& text) const {
+    const qsizetype start = lineStart(line);
+    qsizetype end = lineEnd(line, text.size());
+    while (end > start && isBreak(text[end - 1])) --end;
+    return end;
+}
+
 int LineIndex::lineOfOffset(qsizetype offset) const {
     auto it = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
     return it == m_starts.begin() ? 0 : int(it - m_starts.begin()) - 1;

@@ -28,6 +28,8 @@ public:
     qsizetype lineEnd(int line, qsizetype textSize) const {
         return size_t(line) + 1 < m_starts.size() ? m_starts[size_t(line) + 1] : textSize;
     }
+    // Offset just past the line's last byte that is not a line break: where its text ends.
+    qsizetype lineTextEnd(int line, const QByteArray& text) const;
     // The line that holds offset (the last line for the end of the text).
     int lineOfOffset(qsizetype offset) const;
 

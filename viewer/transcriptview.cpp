@@ -15,8 +15,6 @@
 namespace talvix {
 namespace {
 
-bool isBreak(char c) { return c == '\r' || c == '\n'; }
-
 // What a screen reader sees: a read-only multi-line text with the accessible text interface.
 class TranscriptAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
@@ -161,12 +159,13 @@ void TranscriptView::markStale(int firstLine, int lastLine, bool sameLineStart) 
             // An append on the last line: just the new glyphs' pixels. Glyphs typed one after
             // another then touch without overlapping, and the screen takes each new one
             // without first waiting for the one before to be shown.
-            const auto [l, r] = m_glyphs.span(2, b + start, int(from - start), int(end - start));
+            const auto [l, r] =
+                m_glyphs.span(kMargin, b + start, int(from - start), int(end - start));
             left = std::max(0, l);
             right = std::min(width, r);
         } else if (m_glyphs.canDraw(b + start, b + from)) {
             // After a deletion the old text may have reached further: to the right edge.
-            left = std::max(0, int(2 + (from - start - 1) * cell));
+            left = std::max(0, int(kMargin + (from - start - 1) * cell));
         }
     }
     m_staleRegion += QRect(left, top, right - left, m_lineHeight);
@@ -254,7 +253,7 @@ void TranscriptView::updateMetrics() {
     m_cellWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
     m_lineHeight = std::max(1, fm.lineSpacing());
     m_ascent = fm.ascent();
-    const int cols = std::max(1, (viewport()->width() - 4) / m_cellWidth);
+    const int cols = std::max(1, (viewport()->width() - 2 * kMargin) / m_cellWidth);
     if (cols != m_lines.columns() || m_forceRewrap) {
         m_forceRewrap = false;
         m_lines.rewrap(m_model.bytes(), cols);
@@ -293,7 +292,7 @@ QRect TranscriptView::characterRect(qsizetype offset) const {
     const int line = lineOfOffset(offset);
     const int row = line - firstVisibleLine();
     const int col = int(offset - m_lines.lineStart(line));
-    return QRect(2 + col * m_cellWidth, row * m_lineHeight, m_cellWidth, m_lineHeight);
+    return QRect(kMargin + col * m_cellWidth, row * m_lineHeight, m_cellWidth, m_lineHeight);
 }
 
 qsizetype TranscriptView::offsetAt(const QPoint& p) const {
@@ -301,7 +300,7 @@ qsizetype TranscriptView::offsetAt(const QPoint& p) const {
         std::clamp(firstVisibleLine() + p.y() / m_lineHeight, 0, visualLineCount() - 1);
     const qsizetype start = m_lines.lineStart(line);
     const qsizetype end = m_lines.lineEnd(line, m_model.size());
-    return std::clamp<qsizetype>(start + std::max(0, (p.x() - 2) / m_cellWidth), start, end);
+    return std::clamp<qsizetype>(start + std::max(0, (p.x() - kMargin) / m_cellWidth), start, end);
 }
 
 void TranscriptView::scrollToOffset(qsizetype offset) {
@@ -328,8 +327,7 @@ void TranscriptView::paintEvent(QPaintEvent* e) {
     QString line;
     for (int i = first + dirty.top() / m_lineHeight; i < last; ++i) {
         const qsizetype s = m_lines.lineStart(i);
-        qsizetype e = m_lines.lineEnd(i, n);
-        while (e > s && isBreak(b[e - 1])) --e;
+        const qsizetype e = m_lines.lineTextEnd(i, b);
         // Each line stays within its own row: a glyph that reaches higher or lower (an accent
         // from a fallback face) would otherwise be drawn by a full repaint and not by a repaint
         // of the changed lines, and the screen would depend on how it was painted.
@@ -339,13 +337,13 @@ void TranscriptView::paintEvent(QPaintEvent* e) {
             // Only the cells the repaint touches, and one more on either side for glyphs that
             // reach into their neighbours.
             const int len = int(e - s);
-            const int from = std::clamp(int((dirty.left() - 2) / cell) - 1, 0, len);
+            const int from = std::clamp(int((dirty.left() - kMargin) / cell) - 1, 0, len);
             const int to = std::clamp(int((dirty.right() - 1) / cell) + 2, from, len);
-            m_glyphs.draw(p, QPointF(2, top + m_ascent), b.constData() + s, from, to);
+            m_glyphs.draw(p, QPointF(kMargin, top + m_ascent), b.constData() + s, from, to);
         } else {
             line.resize(e - s);
             for (qsizetype j = s; j < e; ++j) line[j - s] = GlyphRow::displayChar(uchar(b[j]));
-            p.drawText(2, top + m_ascent, line);
+            p.drawText(kMargin, top + m_ascent, line);
         }
     }
     ++m_paintCount;

@@ -46,6 +46,9 @@ public:
     qsizetype offsetAt(const QPoint& viewportPoint) const;
     void scrollToOffset(qsizetype offset);
 
+    // Pixels between the view's left edge and the first column (and right of the last).
+    static constexpr int kMargin = 2;
+
     quint64 paintCount() const { return m_paintCount; }
     // Shortest time between two repaints while bytes stream in (25 ms: at most 40 a second,
     // more than the eye can read and fewer flushes to the screen).

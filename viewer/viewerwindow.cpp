@@ -269,7 +269,7 @@ void TForm1::ComPort1RxChar(int count) {
 }
 
 void TForm1::Save1Click() {
-    CustomSaveDialog1->Filter = QStringLiteral("Text (*.txt)|*.txt");
+    CustomSaveDialog1->Filter = QStringLiteral("%1 (*.txt)|*.txt").arg(uiText(Text::TextFiles));
     if (CustomSaveDialog1->Execute()) {
         // The transcript as it stands when the user confirms, byte for byte. The old file is
         // replaced only once the new one is complete.
