@@ -1,15 +1,34 @@
-// Writes screenshots of both main windows (for the README): talvix-screenshot OUTDIR.
+// Writes screenshots of both main windows (for the README) and of their connection dialogs and
+// About boxes, and prints the dialogs' titles: talvix-screenshot OUTDIR.
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <cstdio>
 
+#include "aboutbox.h"
 #include "editorwindow.h"
 #include "entryedit.h"
 #include "errors.h"
 #include "linelist.h"
 #include "transcriptview.h"
 #include "viewerwindow.h"
+
+namespace {
+// The connection dialog and the About box of a program, as they show, and their titles.
+void saveDialogs(QWidget& connectBox, QWidget& aboutBox, const QDir& out, const QString& program) {
+    for (QWidget* dialog : {&connectBox, &aboutBox}) {
+        const QString name = QStringLiteral("%1-%2.png")
+                                 .arg(program, dialog == &connectBox ? QStringLiteral("connect")
+                                                                     : QStringLiteral("about"));
+        dialog->show();
+        QApplication::processEvents();
+        dialog->grab().save(out.filePath(name));
+        std::printf("%s: \"%s\"\n", qPrintable(name), qPrintable(dialog->windowTitle()));
+        dialog->hide();
+    }
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -31,6 +50,7 @@ int main(int argc, char** argv) {
         viewer.transcriptView().endReceive();
         app.processEvents();
         viewer.grab().save(out.filePath(QStringLiteral("viewer.png")));
+        saveDialogs(viewer.connectBox(), viewer.aboutBox(), out, QStringLiteral("viewer"));
     }
     {
         talvix::editor::TForm1 editor;
@@ -40,6 +60,7 @@ int main(int argc, char** argv) {
         editor.entryField(5)->setProgramText(QStringLiteral("A CUP OF TEA PLEASE"));
         app.processEvents();
         editor.grab().save(out.filePath(QStringLiteral("editor.png")));
+        saveDialogs(editor.connectBox(), editor.aboutBox(), out, QStringLiteral("editor"));
     }
     return 0;
 }
