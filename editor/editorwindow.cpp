@@ -124,22 +124,17 @@ void TForm1::buildEntryGrid(QWidget* panel1) {
 }
 
 void TForm1::buildMenus() {
-    auto item = [](QAction* a, const char* name) {
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    File1 = menuBar()->addMenu(QStringLiteral("File"));
-    File1->setObjectName(QStringLiteral("File1"));
-    Open1 = item(File1->addAction(QStringLiteral("Open")), "Open1");
-    SaveCharacterMap1 = item(File1->addAction(QStringLiteral("Save ")), "SaveCharacterMap1");
+    File1 = named(menuBar()->addMenu(QStringLiteral("File")), "File1");
+    Open1 = named(File1->addAction(QStringLiteral("Open")), "Open1");
+    SaveCharacterMap1 = named(File1->addAction(QStringLiteral("Save ")), "SaveCharacterMap1");
     File1->addAction(kDivider)->setEnabled(false);
-    PrintCurrent1 = item(File1->addAction(QStringLiteral("Print Current1")), "PrintCurrent1");
-    PrintAll1 = item(File1->addAction(QStringLiteral("Print All1")), "PrintAll1");
+    PrintCurrent1 = named(File1->addAction(QStringLiteral("Print Current1")), "PrintCurrent1");
+    PrintAll1 = named(File1->addAction(QStringLiteral("Print All1")), "PrintAll1");
     File1->addAction(kDivider)->setEnabled(false);
     File1->addAction(QString())->setEnabled(false);
-    Exit1 = item(File1->addAction(QStringLiteral("Exit")), "Exit1");
-    Connect1 = item(menuBar()->addAction(QStringLiteral("Connect")), "Connect1");
-    About1 = item(menuBar()->addAction(QStringLiteral("About")), "About1");
+    Exit1 = named(File1->addAction(QStringLiteral("Exit")), "Exit1");
+    Connect1 = named(menuBar()->addAction(QStringLiteral("Connect")), "Connect1");
+    About1 = named(menuBar()->addAction(QStringLiteral("About")), "About1");
     onTriggered(Open1, this, [this] { Open1Click(); });
     onTriggered(SaveCharacterMap1, this, [this] { SaveCharacterMap1Click(); });
     onTriggered(Exit1, this, [this] { Exit1Click(); });

@@ -25,6 +25,13 @@ void onTriggered(QAction* action, QObject* context, Handler handler) {
     QObject::connect(action, &QAction::triggered, context, [handler] { guarded(handler); });
 }
 
+// An object given the name of the form design ("Save1"), by which the tests find it.
+template <class T>
+T* named(T* object, const char* name) {
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
 // Places a window at the centre of the desktop of its screen (the part that panels leave free).
 void centreOnScreen(QWidget* window);
 

@@ -113,12 +113,7 @@ void TForm1::buildStatusLine() {
 }
 
 void TForm1::buildMenus() {
-    auto named = [](QAction* a, const char* name) {
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    File1 = menuBar()->addMenu(QStringLiteral("File"));
-    File1->setObjectName(QStringLiteral("File1"));
+    File1 = named(menuBar()->addMenu(QStringLiteral("File")), "File1");
     Save1 = named(File1->addAction(QStringLiteral("Save")), "Save1");
     Speak1 = named(File1->addAction(uiText(Text::MenuSpeak)), "Speak1");
     Speak1->setCheckable(true);
