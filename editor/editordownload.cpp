@@ -1,5 +1,6 @@
 // The editor window's download area: the download picture with its hover pictures, and while a
 // download runs the packet being sent, a progress bar and Stop (Escape).
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -49,7 +50,6 @@ void TForm1::buildDownloadArea(QWidget* client) {
     downloadStop->setObjectName(QStringLiteral("downloadStop"));
     downloadStop->setGeometry(px(D::kStopButton));
     downloadStop->setFocusPolicy(Qt::NoFocus);  // the focus stays in the entry being edited
-    showDownloading(false);
 
     m_download = new Download(*ComPort1, this);
     connect(m_download, &Download::sending, this, &TForm1::showDownloadProgress);
@@ -96,6 +96,9 @@ void TForm1::downloadFinished(Download::Outcome outcome) {
 }
 
 void TForm1::showDownloading(bool on) {
+    // Open would replace the table being sent; the others wait for the port or the table too.
+    for (QAction* a : {Open1, SaveCharacterMap1, PrintCurrent1, PrintAll1, Connect1})
+        a->setEnabled(!on);
     downloadText->setVisible(on);
     downloadProgress->setVisible(on);
     downloadStop->setVisible(on);

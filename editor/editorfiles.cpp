@@ -65,15 +65,15 @@ bool TForm1::FormClose() {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
+    // A running download is stopped first: the device gets the end packet, and the table is
+    // written as it was sent.
+    m_download->stop();
     bool ok = false;
     guarded([&] { ok = FormClose(); });
-    if (ok) {
+    if (ok)
         e->accept();
-        // A download still waiting for the device ends here.
-        m_download->cancel();
-    } else {
+    else
         e->ignore();
-    }
 }
 
 }  // namespace talvix::editor

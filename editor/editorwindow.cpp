@@ -53,6 +53,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_settings(QByteArray("\r
     buildPortAndDialogs();
     buildDownloadArea(client);
     buildMenus();
+    showDownloading(false);
     fixSize(client);
 
     guarded([this] { FormCreate(); });

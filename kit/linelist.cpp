@@ -91,6 +91,9 @@ QByteArray readWholeFile(const QString& name, Lookup lookup) {
 
 void writeFileAtomic(const QString& name, const QByteArray& bytes, Lookup lookup) {
     QSaveFile f(lookedUp(name, lookup));
+    // A folder that takes no temporary file (a shared or read-only folder) may still hold a
+    // file that can be written: that file is then written in place, as the first programs did.
+    f.setDirectWriteFallback(true);
     if (!f.open(QIODevice::WriteOnly)) throw Error(uiText(Text::CannotCreateFile, {name}));
     // The explicit flush matters: a write that only fails when the buffer goes to the disk would
     // otherwise be lost in commit(), which then reports success for a file left empty.

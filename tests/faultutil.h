@@ -1,8 +1,10 @@
 // Platform file (POSIX; for root the read-only folder is a Linux mount). Faults for tests: a
-// disk that takes no more bytes, a folder that cannot be written.
+// disk that takes no more bytes, a folder that cannot be written, a folder in which files can
+// be written but none created.
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <functional>
 
 namespace talvix::test {
 
@@ -70,6 +73,56 @@ public:
 private:
     QTemporaryDir m_dir;
     bool m_mounted = false;
+};
+
+// A folder in which the user who runs a body cannot create a file, holding files that the user
+// may or may not write. Root, whom permissions do not stop, runs the body in a child process
+// that has become the user "nobody"; another user runs it here with the folder made read-only.
+class FolderNotWritable {
+public:
+    static constexpr uid_t kNobody = 65534;
+    FolderNotWritable() {
+        QDir().mkpath(path());
+        // Others may pass through the scratch folder to this one.
+        QFile::setPermissions(
+            m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
+    }
+    ~FolderNotWritable() {
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString path() const { return m_dir.path() + "/shared"; }
+    QString file(const QString& name) const { return path() + "/" + name; }
+    void put(const QString& name, const QByteArray& bytes, bool writable) {
+        QFile f(file(name));
+        if (!f.open(QIODevice::WriteOnly)) return;
+        f.write(bytes);
+        f.close();
+        if (geteuid() == 0 && writable && chown(qPrintable(file(name)), kNobody, kNobody) != 0)
+            qWarning("chown failed");
+        QFile::setPermissions(file(name),
+                              QFile::ReadOwner | QFile::ReadOther |
+                                  (writable ? QFile::WriteOwner : QFile::Permissions()));
+    }
+    // Runs body with this folder as the working folder; returns what body returned.
+    int run(const std::function<int()>& body) {
+        QFile::setPermissions(
+            path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        const QString old = QDir::currentPath();
+        QDir::setCurrent(path());
+        int result = -1;
+        if (geteuid() != 0) {
+            result = body();
+        } else if (const pid_t child = fork(); child == 0) {
+            _exit(setgid(kNobody) == 0 && setuid(kNobody) == 0 ? body() : 99);
+        } else if (int status = 0; child > 0 && waitpid(child, &status, 0) == child) {
+            result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        QDir::setCurrent(old);
+        return result;
+    }
+
+private:
+    QTemporaryDir m_dir;
 };
 
 }  // namespace talvix::test

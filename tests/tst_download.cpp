@@ -398,6 +398,43 @@ private slots:
         QVERIFY(dev.packets().startsWith(kStart));
     }
 
+    // While a download runs, what would replace the table or use the port waits; Exit stops the
+    // download, which ends with its end packet, and then closes as always.
+    void menusDuringADownloadAndExit() {
+        Rig r;
+        SimDevice::EchoOptions o;
+        o.delayMs = 150;
+        r.echo(o);
+        for (int slot : {0, 1, 2})
+            r.form->table().lines().put(slot, "E" + QByteArray::number(slot));
+        const QList<QAction*> waiting{action(*r.form, "Open1"),
+                                      action(*r.form, "SaveCharacterMap1"),
+                                      action(*r.form, "PrintCurrent1"),
+                                      action(*r.form, "PrintAll1"), action(*r.form, "Connect1")};
+        auto enabled = [&] {
+            QList<bool> states;
+            for (QAction* a : waiting) states << a->isEnabled();
+            return states;
+        };
+        const QList<bool> all(waiting.size(), true), none(waiting.size(), false);
+        QCOMPARE(enabled(), all);
+        r.downloadAndWait();
+        QCOMPARE(enabled(), all);
+        r.form->downLoadClick();
+        QVERIFY(r.form->downloading());
+        QCOMPARE(enabled(), none);
+        QVERIFY(action(*r.form, "Exit1")->isEnabled());
+        QTRY_COMPARE(r.dev.packets().size(), 6);  // the second download's first entry went
+        action(*r.form, "Exit1")->trigger();
+        QVERIFY(!r.form->downloading());
+        QVERIFY(!r.form->isVisible());
+        QTRY_COMPARE(r.dev.packets().last(), kEnd);
+        QTest::qWait(300);  // nothing more follows
+        QCOMPARE(r.dev.packets().size(), 7);
+        QVERIFY(r.boxes.messages.isEmpty() && r.boxes.errors.isEmpty());
+        QCOMPARE(talvix::test::readFile("temp.tvx").left(10), QByteArray("E0\r\nE1\r\nE2"));
+    }
+
     void hoverPictures() {
         Rig r(false);
         r.form->downLoadMouseMove();

@@ -226,6 +226,43 @@ private slots:
         QVERIFY(!v.connectBox().isVisible());
     }
 
+    // A folder that takes no new file (a shared or read-only folder) holding files that may be
+    // written: those are written in place; a file that may not be written, or is not there yet,
+    // cannot be created, with the usual message. Checked as a user whom permissions stop.
+    void writableFileInAFolderThatIsNot_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("lookup");
+        QTest::addColumn<int>("present");  // 0 missing, 1 read-only, 2 writable
+        QTest::addColumn<int>("result");   // 0 written, 1 "Cannot create file <name>"
+        QTest::newRow("cfg.def writable") << "CFG.DEF" << int(Lookup::OwnFile) << 2 << 0;
+        QTest::newRow("vocabulary writable") << "list.tvx" << int(Lookup::Exact) << 2 << 0;
+        QTest::newRow("cfg.def read-only") << "cfg.def" << int(Lookup::OwnFile) << 1 << 1;
+        QTest::newRow("no such file") << "new.tvx" << int(Lookup::Exact) << 0 << 1;
+    }
+    void writableFileInAFolderThatIsNot() {
+        QFETCH(QString, name);
+        QFETCH(int, lookup);
+        QFETCH(int, present);
+        QFETCH(int, result);
+        talvix::test::FolderNotWritable folder;
+        if (present) folder.put(name, "old\r\nlines", present == 2);
+        const int got = folder.run([&] {
+            LineList lines(QByteArray("new\r\nCOM9"));
+            try {
+                lines.saveToFile(name.toLower(), Lookup(lookup));
+                return 0;
+            } catch (const Error& e) {
+                return e.message() == "Cannot create file " + name.toLower() ? 1 : 2;
+            }
+        });
+        QCOMPARE(got, result);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+                 present ? QStringList{name} : QStringList());
+        if (present)
+            QCOMPARE(readFile(folder.file(name)),
+                     QByteArray(result == 0 ? "new\r\nCOM9" : "old\r\nlines"));
+    }
+
     // Both programs started from a folder where nothing can be written.
     void readOnlyFolder() {
         ReadOnlyFolder ro;
