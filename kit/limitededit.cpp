@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -68,6 +71,35 @@ void LimitedEdit::pasteTyped() {
     if (isReadOnly()) return;
     const QString clip = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     if (!clip.isEmpty()) insertTyped(clip);
+}
+
+void LimitedEdit::pasteTypedAt(const QPoint& pos, const QString& text) {
+    if (isReadOnly() || text.isEmpty()) return;
+    deselect();
+    setCursorPosition(cursorPositionAt(pos));
+    insertTyped(text);
+}
+
+void LimitedEdit::mouseReleaseEvent(QMouseEvent* e) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (e->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+        if (rect().contains(e->position().toPoint()))
+            pasteTypedAt(e->position().toPoint(), clipboard->text(QClipboard::Selection));
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void LimitedEdit::dropEvent(QDropEvent* e) {
+    // Text moved within the field keeps its length: the field's own drop handles it.
+    if (e->source() == this || !e->mimeData()->hasText() || isReadOnly()) {
+        QLineEdit::dropEvent(e);
+        return;
+    }
+    pasteTypedAt(e->position().toPoint(), e->mimeData()->text());
+    e->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void LimitedEdit::keyPressEvent(QKeyEvent* e) {

@@ -2,8 +2,9 @@
 // no byte there are refused as they are typed, at most typedLimit() characters can be typed,
 // and in upper-case mode letters become capitals as they come in. Text set by the program is
 // shown whole, even when it is longer than the limit; the user can shorten it but not lengthen
-// it. A paste that is too long keeps the characters that fit. Typing, pasting and undo keep the
-// field's undo history.
+// it. A paste that is too long keeps the characters that fit, whether it comes from Ctrl+V, the
+// context menu, a middle click (the selection on X11) or a drop. Typing, pasting and undo keep
+// the field's undo history.
 #pragma once
 
 #include <QLineEdit>
@@ -41,10 +42,14 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     QString typedForm(const QString& text) const;
     void pasteTyped();
+    // A paste at a point of the field, as a middle click or a drop makes it.
+    void pasteTypedAt(const QPoint& pos, const QString& text);
 
     LimitedEditValidator* m_validator;
 };

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTabBar>
 #include <QTimer>
 #include <QtTest>
@@ -184,6 +185,46 @@ private slots:
         QCOMPARE(e->text(), QStringLiteral("COFFEE"));
         f->commitAll();
         QCOMPARE(f->table().lines().get(2), QByteArray("COFFEE"));
+    }
+
+    // A paste by a middle click (the X11 selection) or a drop keeps what fits, as Ctrl+V does,
+    // at the point where it lands, and marks the field as changed.
+    void pasteByEveryWay_data() {
+        QTest::addColumn<bool>("middleClick");  // else a drop
+        QTest::newRow("drop") << false;
+        QTest::newRow("middle click") << true;
+    }
+    void pasteByEveryWay() {
+        QFETCH(bool, middleClick);
+        if (middleClick && !QApplication::clipboard()->supportsSelection())
+            QSKIP("no selection clipboard here; tst_editor_x11 runs this under X");
+        ScratchDir dir;
+        Boxes boxes;
+        normalFiles();
+        auto f = started();
+        auto* e = f->entryField(4);
+        f->table().lines().put(4, "tea");
+        f->TabControl1Change();
+        const QString thirty = QStringLiteral(" with milk and two sugars, ok?");
+        const QPoint end(e->width() - 10, e->height() / 2);  // after the text
+        if (middleClick) {
+            QApplication::clipboard()->setText(thirty, QClipboard::Selection);
+            QTest::mouseClick(e, Qt::MiddleButton, Qt::NoModifier, end);
+        } else {
+            QMimeData data;
+            data.setText(thirty);
+            QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e, &enter);  // the drop goes where the drag entered
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(end), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e, &drop);
+            QVERIFY(drop.isAccepted());
+        }
+        QCOMPARE(e->text(), QStringLiteral("TEA WITH MILK AND TW"));
+        QVERIFY(e->changedByUser());
+        f->commitAll();
+        QCOMPARE(f->table().lines().get(4), QByteArray("TEA WITH MILK AND TW"));
+        QVERIFY(boxes.errors.isEmpty());
     }
 
     // Text typed while lang.def was missing (no capitals yet) is shown in capitals by the
