@@ -29,8 +29,6 @@ void TForm1::buildDownloadArea(QWidget* client) {
     downLoad->setGeometry(px(D::kDownLoad));
     downLoad->setScaledContents(px(D::kDownLoad).height() < 88);
     downLoad->setPicture(downloadPicture(false));
-    downLoad->setAccessibleName(uiText(Text::DownloadPictureName));
-    downLoad->setToolTip(uiText(Text::DownloadPictureName));
     m_downLoadHover =
         std::make_unique<HoverPictures>(downLoad, QStringLiteral("dl1.bmp"),
                                         QStringLiteral("dl2.bmp"), PictureLookup::ProgramFolder);
@@ -45,7 +43,6 @@ void TForm1::buildDownloadArea(QWidget* client) {
     downloadProgress = new QProgressBar(client);
     downloadProgress->setObjectName(QStringLiteral("downloadProgress"));
     downloadProgress->setGeometry(px(D::kProgressBar));
-    downloadProgress->setAccessibleName(uiText(Text::DownloadProgressName));
     downloadStop = new QPushButton(client);
     downloadStop->setObjectName(QStringLiteral("downloadStop"));
     downloadStop->setGeometry(px(D::kStopButton));

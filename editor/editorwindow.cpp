@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
@@ -18,6 +19,7 @@
 #include "langlines.h"
 #include "text8bit.h"
 #include "texts.h"
+#include "translation.h"
 #include "ui.h"
 
 namespace talvix::editor {
@@ -54,6 +56,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_settings(QByteArray("\r
     buildDownloadArea(client);
     buildMenus();
     showDownloading(false);
+    applyOwnTexts();
     fixSize(client);
 
     guarded([this] { FormCreate(); });
@@ -94,7 +97,6 @@ void TForm1::buildLetterTabs(QWidget* panel1) {
             "}")
             .arg(px(D::kTabWidth)));
     for (int i = 0; i < kLetters; ++i) TabControl1->addTab(QString(QChar('A' + i)));
-    TabControl1->setAccessibleName(uiText(Text::LetterTabsName));
     // The tab bar reports a change once the selection has moved; the changing step still
     // commits into the letter the fields show until the refill.
     connect(TabControl1, &QTabBar::currentChanged, this, [this](int) {
@@ -187,7 +189,8 @@ void TForm1::showEvent(QShowEvent* e) {
 
 void TForm1::FormActivate() {
     m_language.loadFromFile(QStringLiteral("lang.def"), Lookup::OwnFile);
-    applyTexts();
+    applyLanguageLines();
+    applyOwnTexts();
     // Text typed before a dialog opened is kept: commit before the fields are filled again.
     commitAll();
     TabControl1Change();
@@ -196,7 +199,7 @@ void TForm1::FormActivate() {
     for (EntryEdit* e : edits) e->setProgramText(e->text());
 }
 
-void TForm1::applyTexts() {
+void TForm1::applyLanguageLines() {
     auto t = [this](int line) { return langText(m_language, line); };
     File1->setTitle(t(langline::FileMenu));
     Open1->setText(t(langline::OpenItem));
@@ -210,8 +213,16 @@ void TForm1::applyTexts() {
     AboutBox->applyTexts(m_language);
     PrintAll1->setText(t(langline::PrintAllItem));
     PrintCurrent1->setText(t(langline::PrintCurrentItem));
-    downloadStop->setText(uiText(Text::DownloadStop));
     setWindowTitle(kTitlePrefix + t(langline::EditorTitle));
+}
+
+void TForm1::applyOwnTexts() {
+    useQtTranslation(tableLocale(m_language));
+    downloadStop->setText(uiText(Text::DownloadStop));
+    downLoad->setAccessibleName(uiText(Text::DownloadPictureName));
+    downLoad->setToolTip(uiText(Text::DownloadPictureName));
+    downloadProgress->setAccessibleName(uiText(Text::DownloadProgressName));
+    TabControl1->setAccessibleName(uiText(Text::LetterTabsName));
 }
 
 void TForm1::TabControl1Changing() { commitAll(); }

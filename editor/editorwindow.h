@@ -108,7 +108,11 @@ private:
     void buildMenus();
     void buildPortAndDialogs();
     void fixSize(QWidget* client);
-    void applyTexts();
+    // The captions of lang.def lines 0-30, at each activation that read the table.
+    void applyLanguageLines();
+    // The texts with built-in English (also before a table was read) and Qt's own texts, in
+    // the table's language.
+    void applyOwnTexts();
 
     // Where the close sequence and Exit write the table: the file opened in this run (named in
     // settings line 0), or else the scratch file "temp.tvx".

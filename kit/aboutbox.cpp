@@ -30,15 +30,16 @@ QUrl TAboutBox::webUrl() {
     return QUrl(a.contains(QLatin1String("://")) ? a : QStringLiteral("https://") + a);
 }
 
-QString TAboutBox::versionLine(const QString& version) {
+QString TAboutBox::versionNumber(const QString& version) {
     const QStringList parts = version.split(QLatin1Char('.'));
     const QString minor = parts.value(1, QStringLiteral("0")).rightJustified(2, QLatin1Char('0'));
-    return QStringLiteral("Version %1.%2").arg(parts.value(0), minor);
+    return parts.value(0) + QLatin1Char('.') + minor;
 }
 
 TAboutBox::TAboutBox(const LineList& language, const Options& options, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      m_options(options) {
     setObjectName(QStringLiteral("AboutBox"));
     setModal(true);
     setFixedSize(S(options.size.width()), S(options.size.height()));
@@ -50,31 +51,37 @@ TAboutBox::TAboutBox(const LineList& language, const Options& options, QWidget* 
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setGeometry(S(34), S(10), S(options.panelWidth), S(287));
 
-    Label1 = new QLabel(uiText(Text::AboutHeading), Panel1);
+    Label1 = new QLabel(Panel1);
     Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(S(7), S(7), S(184), S(25));
     Label1->setFont(sans(20, true));
 
-    buildProductText(options);
+    buildProductText();
     buildWebAddress();
     applyTexts(language);
 }
 
-void TAboutBox::buildProductText(const Options& options) {
+void TAboutBox::buildProductText() {
     Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setFrameStyle(QFrame::NoFrame);
-    Memo1->setGeometry(S(10), S(38), S(options.memoWidth), S(210));
-    QString text = uiText(Text::AboutProduct) + QLatin1Char('\n') + versionLine(options.version);
-    if (options.trailingLines > 0)
-        text += QString(options.trailingLines + 1, QLatin1Char('\n')) + QLatin1Char(' ');
-    Memo1->setPlainText(text);
+    Memo1->setGeometry(S(10), S(38), S(m_options.memoWidth), S(210));
     QPalette pal = Memo1->palette();
     pal.setColor(QPalette::Base, palette().color(QPalette::Button));
-    if (options.blackText) pal.setColor(QPalette::Text, Qt::black);
+    if (m_options.blackText) pal.setColor(QPalette::Text, Qt::black);
     Memo1->setPalette(pal);
-    Memo1->setAccessibleName(uiText(Text::ProductInformationName));
+}
+
+QString TAboutBox::productInformation() const {
+    const QString paragraph = QStringLiteral("\n\n");
+    QString text = uiText(Text::AboutPurpose) + paragraph + uiText(Text::AboutViewer) + paragraph +
+                   uiText(Text::AboutEditor) + paragraph + uiText(Text::AboutConnection) +
+                   paragraph + uiText(Text::AboutCopyright) + QLatin1Char('\n') +
+                   uiText(Text::AboutVersion, {versionNumber(m_options.version)});
+    if (m_options.trailingLines > 0)
+        text += QString(m_options.trailingLines + 1, QLatin1Char('\n')) + QLatin1Char(' ');
+    return text;
 }
 
 void TAboutBox::buildWebAddress() {
@@ -88,12 +95,15 @@ void TAboutBox::buildWebAddress() {
     Label2->setPalette(lp);
     Label2->setCursor(Qt::PointingHandCursor);
     Label2->setFocusPolicy(Qt::StrongFocus);
-    Label2->setAccessibleName(uiText(Text::WebSiteName));
     Label2->installEventFilter(this);
 }
 
 void TAboutBox::applyTexts(const LineList& lang) {
     setWindowTitle(kTitlePrefix + langText(lang, langline::AboutTitle));
+    Label1->setText(uiText(Text::AboutHeading));
+    Memo1->setPlainText(productInformation());
+    Memo1->setAccessibleName(uiText(Text::ProductInformationName));
+    Label2->setAccessibleName(uiText(Text::WebSiteName));
 }
 
 QString TAboutBox::productText() const { return Memo1->toPlainText(); }

@@ -29,14 +29,14 @@ public:
 
     TAboutBox(const LineList& language, const Options& options, QWidget* parent = nullptr);
 
-    // The title from the language table.
+    // The title from the language table, and the box's own texts in the language in use.
     void applyTexts(const LineList& lang);
 
     static QString webAddress();
     // The address handed to the desktop: a bare host name is given an https scheme.
     static QUrl webUrl();
-    // "Version 5.00" for "5.0.0".
-    static QString versionLine(const QString& version);
+    // "5.00" for "5.0.0".
+    static QString versionNumber(const QString& version);
     // The product information as shown.
     QString productText() const;
 
@@ -46,9 +46,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void buildProductText(const Options& options);
+    void buildProductText();
     void buildWebAddress();
+    QString productInformation() const;
 
+    Options m_options;
     TPanel* Panel1;
     QLabel* Label1;         // the maker's name
     QPlainTextEdit* Memo1;  // the product information

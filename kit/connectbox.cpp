@@ -70,6 +70,7 @@ TConnectBox::TConnectBox(ConnectHost& host, const Options& options, QWidget* par
     buildPortField(L, extra);
     buildLabels(L, extra);
     buildPicture(L, extra);
+    applyOwnTexts();
     setWindowTitle(kTitlePrefix + langText(m_host.languageList(), langline::ConnectTitle));
 
     // FormCreate: the remembered port name.
@@ -96,8 +97,6 @@ void TConnectBox::buildPortField(const Layout& L, int extra) {
                        extra ? S(L.panel.width() + extra - L.edit2.x() - 12) : S(L.edit2.width()),
                        S(L.edit2.height()));
     Edit2->setFont(boldSans(L.editFont, L.dpi));
-    Edit2->setToolTip(uiText(Text::PortFieldTip));
-    Edit2->setAccessibleName(uiText(Text::PortFieldName));
     auto* completer = new QCompleter(knownPorts(), Edit2);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     Edit2->setCompleter(completer);
@@ -128,16 +127,22 @@ void TConnectBox::buildPicture(const Layout& L, int extra) {
     Image1->setGeometry(scaled(L.image1.x() + extra / 2, L.dpi), scaled(L.image1.y(), L.dpi), 58,
                         54);
     Image1->setPicture(connectPicture(false));
-    Image1->setAccessibleName(uiText(Text::ConnectPictureName));
-    Image1->setAccessibleDescription(uiText(Text::ConnectPictureDescription));
-    Image1->setToolTip(uiText(Text::ConnectPictureName));
     m_hover = std::make_unique<HoverPictures>(Image1, QStringLiteral("con1.bmp"),
                                               QStringLiteral("con2.bmp"), m_options.pictures);
     connect(Image1, &TImage::clicked, this, [this] { guarded([this] { Image1Click(); }); });
     connect(Image1, &TImage::mouseMoved, this, [this] { guarded([this] { Image1MouseMove(); }); });
 }
 
+void TConnectBox::applyOwnTexts() {
+    Edit2->setToolTip(uiText(Text::PortFieldTip));
+    Edit2->setAccessibleName(uiText(Text::PortFieldName));
+    Image1->setAccessibleName(uiText(Text::ConnectPictureName));
+    Image1->setAccessibleDescription(uiText(Text::ConnectPictureDescription));
+    Image1->setToolTip(uiText(Text::ConnectPictureName));
+}
+
 void TConnectBox::applyTexts(const LineList& lang) {
+    applyOwnTexts();
     setWindowTitle(kTitlePrefix + langText(lang, langline::ConnectTitle));
     setLabelTexts(langText(lang, langline::ConnectHeading),
                   langText(lang, langline::ConnectPortLabel));

@@ -49,8 +49,8 @@ public:
     TConnectBox(ConnectHost& host, const Options& options, QWidget* parent = nullptr);
     ~TConnectBox() override;
 
-    // The title, the heading and the port label from the language table; a label grows to
-    // show its whole text.
+    // The title, the heading and the port label from the language table, and the dialog's
+    // tooltips and accessible names; a label grows to show its whole text.
     void applyTexts(const LineList& lang);
 
     bool image1Hover() const { return m_hover->highlighted(); }
@@ -76,6 +76,8 @@ private:
     void buildLabels(const Layout& L, int extra);
     void buildPicture(const Layout& L, int extra);
     void setLabelTexts(const QString& heading, const QString& portLabel);
+    // Tooltips and accessible names, in the language in use.
+    void applyOwnTexts();
 
     ConnectHost& m_host;
     Options m_options;

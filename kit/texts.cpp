@@ -11,7 +11,7 @@ namespace {
 
 struct Row {
     Text id;
-    int line;  // -1: built in only
+    int line;  // its lang.def line
     const char* english;
 };
 
@@ -28,54 +28,57 @@ constexpr Row kTexts[] = {
     {Text::DownloadEntry, langline::DownloadEntry, "Entry %1: packet %2 of %3"},
     {Text::DownloadPacket, langline::DownloadPacket, "Packet %1 of %2"},
     {Text::DownloadStop, langline::DownloadStop, "Stop"},
-    {Text::ComPortNotAvailable, -1, "COM PORT not available"},
-    {Text::CannotOpenFile, -1, "Cannot open file %1"},
-    {Text::CannotCreateFile, -1, "Cannot create file %1"},
-    {Text::StreamWriteError, -1, "Stream write error"},
-    {Text::CannotOpenPort, -1, "Cannot open %1: %2"},
-    {Text::UnexpectedError, -1, "Unexpected error"},
-    {Text::LinkLostInDownload, -1,
+    {Text::ComPortNotAvailable, langline::ComPortNotAvailable, "COM PORT not available"},
+    {Text::CannotOpenFile, langline::CannotOpenFile, "Cannot open file %1"},
+    {Text::CannotCreateFile, langline::CannotCreateFile, "Cannot create file %1"},
+    {Text::StreamWriteError, langline::StreamWriteError, "Stream write error"},
+    {Text::CannotOpenPort, langline::CannotOpenPort, "Cannot open %1: %2"},
+    {Text::UnexpectedError, langline::UnexpectedError, "Unexpected error"},
+    {Text::LinkLostInDownload, langline::LinkLostInDownload,
      "The connection to the device was lost during the download (%1). Download again once the "
      "device is connected"},
-    {Text::LinkLost, -1,
+    {Text::LinkLost, langline::LinkLost,
      "The connection to the device was lost (%1). Choose Connect to connect again"},
-    {Text::QuitWithoutSaving, -1,
+    {Text::QuitWithoutSaving, langline::QuitWithoutSaving,
      "The vocabulary could not be written to %1 and the settings to cfg.def. Quit without saving "
      "them?"},
-    {Text::NoDefaultPrinter, -1,
+    {Text::NoDefaultPrinter, langline::NoDefaultPrinter,
      "There is no default printer. Install a printer or choose the default printer in the "
      "system's printer settings, then print again"},
-    {Text::PrintingFailed, -1, "Printing on %1 failed"},
-    {Text::VocabularyTooLarge, -1, "%1 is not a vocabulary file: it is too large (%2 MB)"},
-    {Text::VocabularyBinary, -1, "%1 is not a vocabulary file: it holds binary data"},
-    {Text::PortFieldTip, -1, "Type Com port name in capitals eg COM43"},
-    {Text::PortFieldName, -1, "Serial port name"},
-    {Text::ConnectPictureName, -1, "Connect"},
-    {Text::ConnectPictureDescription, -1, "Opens the serial port named above"},
-    {Text::DownloadPictureName, -1, "Download to the device"},
-    {Text::DownloadProgressName, -1, "Download progress"},
-    {Text::LetterTabsName, -1, "Letter"},
-    {Text::TranscriptName, -1, "Transcript"},
-    {Text::TranscriptDescription, -1, "Text spelled on the device"},
-    {Text::ConnectionStateDescription, -1, "Connection to the device"},
-    {Text::AboutHeading, -1, "Talvix Software"},
-    {Text::AboutProduct, -1,
-     "Talvix companion programs for the Talvix device\n"
-     "\n"
-     "Talvix PC shows the text spelled on the device\n"
-     "in very large type and saves the transcript.\n"
-     "\n"
-     "Talvix Vocabulary edits, saves, prints and downloads\n"
-     "the device's table of 260 stored phrases.\n"
-     "\n"
-     "Both connect over a Bluetooth serial port.\n"
-     "\n"
-     "Copyright Talvix Software"},
-    {Text::ProductInformationName, -1, "Product information"},
-    {Text::WebSiteName, -1, "Maker's web site"},
-    {Text::OpenDialogDefaultTitle, -1, "Open"},
-    {Text::SaveDialogDefaultTitle, -1, "Save As"},
-    {Text::TextFiles, -1, "Text"},
+    {Text::PrintingFailed, langline::PrintingFailed, "Printing on %1 failed"},
+    {Text::VocabularyTooLarge, langline::VocabularyTooLarge,
+     "%1 is not a vocabulary file: it is too large (%2 MB)"},
+    {Text::VocabularyBinary, langline::VocabularyBinary,
+     "%1 is not a vocabulary file: it holds binary data"},
+    {Text::PortFieldTip, langline::PortFieldTip, "Type Com port name in capitals eg COM43"},
+    {Text::PortFieldName, langline::PortFieldName, "Serial port name"},
+    {Text::ConnectPictureName, langline::ConnectPictureName, "Connect"},
+    {Text::ConnectPictureDescription, langline::ConnectPictureDescription,
+     "Opens the serial port named above"},
+    {Text::DownloadPictureName, langline::DownloadPictureName, "Download to the device"},
+    {Text::DownloadProgressName, langline::DownloadProgressName, "Download progress"},
+    {Text::LetterTabsName, langline::LetterTabsName, "Letter"},
+    {Text::TranscriptName, langline::TranscriptName, "Transcript"},
+    {Text::TranscriptDescription, langline::TranscriptDescription, "Text spelled on the device"},
+    {Text::ConnectionStateDescription, langline::ConnectionStateDescription,
+     "Connection to the device"},
+    {Text::AboutHeading, langline::AboutHeading, "Talvix Software"},
+    {Text::AboutPurpose, langline::AboutPurpose, "Talvix companion programs for the Talvix device"},
+    {Text::AboutViewer, langline::AboutViewer,
+     "Talvix PC shows the text spelled on the device in very large type and saves the "
+     "transcript."},
+    {Text::AboutEditor, langline::AboutEditor,
+     "Talvix Vocabulary edits, saves, prints and downloads the device's table of 260 stored "
+     "phrases."},
+    {Text::AboutConnection, langline::AboutConnection,
+     "Both connect over a Bluetooth serial port."},
+    {Text::AboutCopyright, langline::AboutCopyright, "Copyright Talvix Software"},
+    {Text::AboutVersion, langline::AboutVersion, "Version %1"},
+    {Text::ProductInformationName, langline::ProductInformationName, "Product information"},
+    {Text::WebSiteName, langline::WebSiteName, "Maker's web site"},
+    {Text::OpenDialogDefaultTitle, langline::OpenDialogDefaultTitle, "Open"},
+    {Text::SaveDialogDefaultTitle, langline::SaveDialogDefaultTitle, "Save As"},
+    {Text::TextFiles, langline::TextFiles, "Text"},
 };
 
 const Row& row(Text id) { return kTexts[int(id)]; }

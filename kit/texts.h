@@ -1,7 +1,7 @@
 // Every text the programs show besides the design captions of lang.def lines 0-30: messages,
-// tooltips, accessible names and the About box's own words. Each has built-in English, and a
-// text that has a lang.def line is read from there when the line is not empty. Giving a text a
-// line is a change of its row in texts.cpp (and a name in langlines.h).
+// tooltips, accessible names and the About box's own words. Each has built-in English and a
+// lang.def line (numbered in langlines.h), read from there when the line is not empty. A new
+// text takes a row in texts.cpp and the next free line.
 #pragma once
 
 #include <QString>
@@ -21,7 +21,6 @@ enum class Text {
     DownloadEntry,   // %1 entry, %2 packet, %3 packets
     DownloadPacket,  // %1 packet, %2 packets
     DownloadStop,
-    // Built in only, so far.
     ComPortNotAvailable,
     CannotOpenFile,    // %1 file name
     CannotCreateFile,  // %1 file name
@@ -46,7 +45,13 @@ enum class Text {
     TranscriptDescription,
     ConnectionStateDescription,
     AboutHeading,
-    AboutProduct,  // the About box's product information, lines joined by line breaks
+    // The About box's product information: paragraphs, then the version.
+    AboutPurpose,
+    AboutViewer,
+    AboutEditor,
+    AboutConnection,
+    AboutCopyright,
+    AboutVersion,  // %1 the version, "5.00"
     ProductInformationName,
     WebSiteName,
     OpenDialogDefaultTitle,  // the file dialogs' titles where lang.def gives none

@@ -32,8 +32,10 @@ using Form = talvix::editor::TForm1;
 namespace {
 const QByteArray kStart("\x02\x17\x17\x03");
 const QByteArray kEnd("\x02\x18\x18\x03");
-// The echo time-out where a test does not measure the real second.
+// The echo time-out where a test does not measure the real second: short for a silent device,
+// long for one that answers.
 constexpr int kEchoMs = 200;
+constexpr int kPatientEchoMs = 5000;
 
 // A started editor connected to a simulated device.
 struct Rig {
@@ -45,6 +47,9 @@ struct Rig {
         talvix::test::writeFile("cfg.def", "\r\n");
         talvix::test::writeFile("lang.def", talvix::test::deliveredLang());
         form = std::make_unique<Form>();
+        // A device that answers is waited for patiently, so that a busy machine does not make
+        // a slow echo look like none; the tests of a silent device set their own time-out.
+        form->download().setEchoTimeout(kPatientEchoMs);
         form->show();
         dev.open();
         if (connect) {
@@ -149,6 +154,7 @@ private slots:
         SimDevice::EchoOptions o;
         o.answerFirst = 0;
         r.echo(o);
+        r.form->download().setEchoTimeout(1000);  // as in the program
         r.form->table().lines().put(0, "HI");
         r.form->table().lines().put(1, "THERE");
         QStringList messagesDuringWait;

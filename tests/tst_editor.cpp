@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QtTest>
@@ -225,6 +227,38 @@ private slots:
         f->commitAll();
         QCOMPARE(f->table().lines().get(4), QByteArray("TEA WITH MILK AND TW"));
         QVERIFY(boxes.errors.isEmpty());
+    }
+
+    // Qt's own texts follow the table's language line: the context menu of an entry field and
+    // the buttons of a question, in German with the German table; English again with the
+    // English one.
+    void qtTextsInTheTablesLanguage() {
+        ScratchDir dir;
+        Boxes boxes;
+        writeFile("cfg.def", "\r\n");
+        writeFile("lang.def",
+                  talvix::test::readFile(QStringLiteral(TALVIX_DATA_DIR "/lang/de.def")));
+        auto f = started();
+        QVERIFY(boxes.errors.isEmpty());
+        auto menuTexts = [&f] {
+            std::unique_ptr<QMenu> menu(f->entryField(0)->createStandardContextMenu());
+            QStringList texts;
+            for (QAction* a : menu->actions()) texts << a->text();
+            return texts.join(QLatin1Char('|'));
+        };
+        auto yesButton = [] {
+            QMessageBox box(QMessageBox::Question, QString(), QString(),
+                            QMessageBox::Yes | QMessageBox::No);
+            return box.button(QMessageBox::Yes)->text();
+        };
+        QVERIFY2(menuTexts().contains(QStringLiteral("&Kopieren")), qPrintable(menuTexts()));
+        QVERIFY2(menuTexts().contains(QStringLiteral("Alles auswählen")), qPrintable(menuTexts()));
+        QCOMPARE(yesButton(), QStringLiteral("&Ja"));
+        // A new table at the next activation.
+        writeFile("lang.def", talvix::test::deliveredLang());
+        f->FormActivate();
+        QVERIFY2(menuTexts().contains(QStringLiteral("&Copy")), qPrintable(menuTexts()));
+        QCOMPARE(yesButton(), QStringLiteral("&Yes"));
     }
 
     // Text typed while lang.def was missing (no capitals yet) is shown in capitals by the

@@ -56,6 +56,8 @@ private slots:
             QVERIFY2(b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D && b != 0x7F,
                      qPrintable(QString::number(b, 16)));
         }
+        // The language line names the table's language, as its file name does.
+        QCOMPARE(lines.get(talvix::langline::LanguageCode), QByteArray(QTest::currentDataTag()));
         if (lines.isUtf8())
             for (char c : bytes) QVERIFY2(uchar(c) < 0x80, "a table that reads as UTF-8");
         for (int i = 0; i < lines.count(); ++i) {

@@ -2,11 +2,13 @@
 // language table. Run once at the screen's own density and once at 120 dots per inch
 // (QT_FONT_DPI=120, see CMakeLists.txt).
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "aboutbox.h"
@@ -81,15 +83,27 @@ QStringList cutTexts(QWidget* window) {
             if (bar->tabRect(i).width() < fm.horizontalAdvance(bar->tabText(i)))
                 problems << QStringLiteral("tab %1 of %2 is cut").arg(bar->tabText(i), where(bar));
     }
+    // A read-only text box wraps its paragraphs at words: no line may be wider than the box,
+    // and the text up to its last word must be in view without scrolling.
     for (QPlainTextEdit* e : window->findChildren<QPlainTextEdit*>()) {
         if (!e->isVisibleTo(window)) continue;
-        const QFontMetrics fm(e->font());
         const int room = e->viewport()->width() - 2 * int(e->document()->documentMargin());
-        for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next())
-            if (fm.horizontalAdvance(b.text()) > room)
-                problems << QStringLiteral("text box %1: \"%2\" is wider than %3")
-                                .arg(where(e), b.text())
-                                .arg(room);
+        qreal height = 0, textHeight = 0;
+        for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next()) {
+            const QTextLayout* lay = b.layout();
+            for (int i = 0; i < lay->lineCount(); ++i)
+                if (lay->lineAt(i).naturalTextWidth() > room)
+                    problems << QStringLiteral("text box %1: \"%2\" is wider than %3")
+                                    .arg(where(e), b.text())
+                                    .arg(room);
+            height += e->document()->documentLayout()->blockBoundingRect(b).height();
+            if (!b.text().trimmed().isEmpty()) textHeight = height;
+        }
+        if (textHeight > e->viewport()->height())
+            problems << QStringLiteral("text box %1: its text is %2 px high, %3 px show")
+                            .arg(where(e))
+                            .arg(textHeight)
+                            .arg(e->viewport()->height());
         inside(e);
     }
     return problems;

@@ -20,11 +20,10 @@ private slots:
         QTest::addColumn<QByteArrayList>("spoken");
         QTest::newRow("a stop ends a phrase, deletions before it count")
             << QByteArray("tea, pleaze\x7f\x7fse.") << QByteArrayList{"tea, please."};
-        QTest::newRow("three kinds of stop")
-            << QByteArray("Hello.How are you?Fine!")
-            << QByteArrayList{"Hello.", "How are you?", "Fine!"};
-        QTest::newRow("line breaks, CR LF and lone") << QByteArray("Hi\r\nthere\rnow\nok\r\n")
-                                                     << QByteArrayList{"Hi", "there", "now", "ok"};
+        QTest::newRow("three kinds of stop") << QByteArray("Hello.How are you?Fine!")
+                                             << QByteArrayList{"Hello.", "How are you?", "Fine!"};
+        QTest::newRow("line breaks, CR LF and lone")
+            << QByteArray("Hi\r\nthere\rnow\nok\r\n") << QByteArrayList{"Hi", "there", "now", "ok"};
         QTest::newRow("a pause ends a phrase") << QByteArray("yes|") << QByteArrayList{"yes"};
         QTest::newRow("no pause, no stop: nothing yet") << QByteArray("yes") << QByteArrayList{};
         QTest::newRow("deleted completely, then a stop")
@@ -33,13 +32,17 @@ private slots:
             << QByteArray("abc\x7f\x7f\x7f|") << QByteArrayList{};
         QTest::newRow("deleting spoken text takes nothing back")
             << QByteArray("Hello.\x7f\x7f\x7f there.") << QByteArrayList{"Hello.", "there."};
-        QTest::newRow("control bytes are not spoken")
-            << QByteArray("a\x01" "b\tc\x06" "d") + '\0' + "e." << QByteArrayList{"a b cde."};
+        QTest::newRow("control bytes are not spoken") << QByteArray(
+                                                             "a\x01"
+                                                             "b\tc\x06"
+                                                             "d") +
+                                                             '\0' + "e."
+                                                      << QByteArrayList{"a b cde."};
         QTest::newRow("only stops and spaces") << QByteArray("  ... !! |") << QByteArrayList{};
-        QTest::newRow("Windows-1252 letters") << QByteArray("caf\xe9 \x80 5!")
-                                              << QByteArrayList{"caf\xe9 \x80 5!"};
-        QTest::newRow("spaces folded") << QByteArray("  so   far  \t away |")
-                                       << QByteArrayList{"so far away"};
+        QTest::newRow("Windows-1252 letters")
+            << QByteArray("caf\xe9 \x80 5!") << QByteArrayList{"caf\xe9 \x80 5!"};
+        QTest::newRow("spaces folded")
+            << QByteArray("  so   far  \t away |") << QByteArrayList{"so far away"};
     }
     void phrases() {
         QFETCH(QByteArray, stream);

@@ -171,7 +171,8 @@ private slots:
             drawn += int(bytes.size());
             QString text;
             for (char c : bytes) text += GlyphRow::displayChar(uchar(c));
-            QImage asText(int(glyphs.advance() * (bytes.size() + 2)), fm.height() * 2, QImage::Format_RGB32);
+            QImage asText(int(glyphs.advance() * (bytes.size() + 2)), fm.height() * 2,
+                          QImage::Format_RGB32);
             QImage asGlyphs = asText;
             asText.fill(Qt::white);
             asGlyphs.fill(Qt::white);

@@ -488,6 +488,34 @@ private slots:
         QVERIFY(boxes.errors.isEmpty());
     }
 
+    // The voice follows the table's language line, else the system's locale: the engine is
+    // asked for that language when it starts.
+    void speechInTheTablesLanguage_data() {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QLocale::Language>("language");
+        QTest::newRow("French table") << QByteArray("fr") << QLocale::French;
+        QTest::newRow("Dutch table") << QByteArray("nl") << QLocale::Dutch;
+        QTest::newRow("no language line") << QByteArray() << QLocale::system().language();
+    }
+    void speechInTheTablesLanguage() {
+        QFETCH(QByteArray, code);
+        QFETCH(QLocale::Language, language);
+        qputenv("TALVIX_SPEECH_ENGINE", "flite");
+        const auto restore = qScopeGuard([] { qunsetenv("TALVIX_SPEECH_ENGINE"); });
+        if (viewer::Speech::engineName().isEmpty())
+            QSKIP("the flite engine for Qt is not installed");
+        ScratchDir dir;
+        Boxes boxes;
+        talvix::test::writeFile("cfg.def", "\r\n\r\n\r\n1");  // Speak on
+        QByteArrayList lines = talvix::test::deliveredLang().split('\n');
+        lines[langline::LanguageCode] = code + "\r";
+        talvix::test::writeFile("Lang.def", lines.join('\n'));
+        Form form;
+        QVERIFY(form.speech().isOn());
+        QCOMPARE(form.speech().askedLocale().language(), language);
+        QVERIFY(boxes.errors.isEmpty());
+    }
+
     void typeSizeSteps_data() {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("larger");

@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 # qt6-declarative-dev: Debian's Qt speech headers include a header of it.
 # speech-dispatcher with espeak-ng and PulseAudio: the viewer's speech and its end-to-end test;
 # the flite engine: a test that turns speech on without a speech server.
+# qt6-translations-l10n: Qt's own texts (dialog buttons, context menus) in the table's language.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgl-dev fonts-liberation
+          qt6-translations-l10n
           qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher-espeak-ng
           qt6-speech-flite-plugin
           pulseaudio pulseaudio-utils

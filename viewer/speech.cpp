@@ -21,6 +21,20 @@ public:
         const bool ok = m_tts->state() != QTextToSpeech::Error;
         emit started(ok, ok ? QString() : m_tts->errorString());
     }
+    void setLocale(const QLocale& wanted) {
+        if (!m_tts) return;
+        const QList<QLocale> locales = m_tts->availableLocales();
+        if (locales.contains(wanted)) {
+            m_tts->setLocale(wanted);
+            return;
+        }
+        for (const QLocale& l : locales) {
+            if (l.language() == wanted.language()) {
+                m_tts->setLocale(l);
+                return;
+            }
+        }
+    }
     void say(const QString& text) {
         if (m_tts) m_tts->say(text);
     }
@@ -88,9 +102,17 @@ bool Speech::setOn(bool on) {
         connect(m_engine, &SpeechEngine::error, this, &Speech::onError);
         m_thread->start();
         QMetaObject::invokeMethod(m_engine, [e = m_engine, name] { e->start(name); });
+        setLocale(m_locale);
     }
     m_on = true;
     return true;
+}
+
+void Speech::setLocale(const QLocale& locale) {
+    m_locale = locale;
+    if (!m_engine) return;
+    m_askedLocale = locale;
+    QMetaObject::invokeMethod(m_engine, [e = m_engine, locale] { e->setLocale(locale); });
 }
 
 void Speech::received(unsigned char byte, Transcript::Effect effect) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLocale>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -50,6 +51,13 @@ public:
     bool speaking() const { return m_speaking; }
     void setSilenceMs(int ms) { m_silence.setInterval(ms); }
 
+    // The language to speak in: the engine is asked for a voice of it (the locale itself where
+    // it has one, else another of the same language) when it starts and at each change.
+    void setLocale(const QLocale& locale);
+    QLocale locale() const { return m_locale; }
+    // The locale the engine was last asked for; the C locale before the engine started.
+    QLocale askedLocale() const { return m_askedLocale; }
+
 signals:
     // The engine has started and speaks from now on.
     void ready();
@@ -75,6 +83,8 @@ private:
     QStringList m_waiting;
     bool m_on = false;
     bool m_speaking = false;
+    QLocale m_locale;
+    QLocale m_askedLocale = QLocale::c();
 };
 
 }  // namespace talvix::viewer

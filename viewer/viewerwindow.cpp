@@ -22,6 +22,7 @@
 #include "speech.h"
 #include "texts.h"
 #include "transcriptview.h"
+#include "translation.h"
 #include "typesize.h"
 #include "ui.h"
 #include "viewerdesign.h"
@@ -49,6 +50,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     guarded([this] { FormCreate(); });
     // Also when the files could not be read: the built-in texts stand in.
+    applyOwnTexts();
     showConnectionState();
     showSpeakState();
 
@@ -89,8 +91,6 @@ void TForm1::buildTranscript() {
     QPalette mp = Memo1->palette();
     mp.setColor(QPalette::WindowText, palette().color(QPalette::Text));
     Memo1->setPalette(mp);
-    Memo1->setAccessibleName(uiText(Text::TranscriptName));
-    Memo1->setAccessibleDescription(uiText(Text::TranscriptDescription));
     // The wheel with Ctrl over the transcript sets the type size (eventFilter).
     Memo1->viewport()->installEventFilter(this);
 }
@@ -105,7 +105,6 @@ void TForm1::buildStatusLine() {
     connectionState = new QLabel(StatusBar1);
     connectionState->setObjectName(QStringLiteral("connectionState"));
     connectionState->setTextFormat(Qt::PlainText);
-    connectionState->setAccessibleDescription(uiText(Text::ConnectionStateDescription));
     StatusBar1->addWidget(connectionState, 1);
     // The designed height, or more where the face needs it: the status text is never cut.
     StatusBar1->setFixedHeight(
@@ -183,10 +182,10 @@ void TForm1::loadSettings() {
 
 void TForm1::loadLanguage() {
     m_language.loadFromFile(QStringLiteral("Lang.def"), Lookup::OwnFile);
-    applyTexts();
+    applyLanguageLines();
 }
 
-void TForm1::applyTexts() {
+void TForm1::applyLanguageLines() {
     auto t = [this](int line) { return langText(m_language, line); };
     File1->setTitle(t(langline::FileMenu));
     Save1->setText(t(langline::SaveItem));
@@ -194,7 +193,16 @@ void TForm1::applyTexts() {
     About1->setText(t(langline::AboutMenu));
     CustomSaveDialog1->setTexts(m_language, kSaveDialogLines);
     Connect1->setText(t(langline::ConnectMenu));
+}
+
+void TForm1::applyOwnTexts() {
+    useQtTranslation(tableLocale(m_language));
     Speak1->setText(uiText(Text::MenuSpeak));
+    CustomSaveDialog1->Filter = QStringLiteral("%1 (*.txt)|*.txt").arg(uiText(Text::TextFiles));
+    Memo1->setAccessibleName(uiText(Text::TranscriptName));
+    Memo1->setAccessibleDescription(uiText(Text::TranscriptDescription));
+    connectionState->setAccessibleDescription(uiText(Text::ConnectionStateDescription));
+    m_speech->setLocale(tableLocale(m_language));
 }
 
 void TForm1::showSpeakState() {
@@ -264,7 +272,6 @@ void TForm1::ComPort1RxChar(int count) {
 }
 
 void TForm1::Save1Click() {
-    CustomSaveDialog1->Filter = QStringLiteral("%1 (*.txt)|*.txt").arg(uiText(Text::TextFiles));
     if (CustomSaveDialog1->Execute()) {
         // The transcript as it stands when the user confirms, byte for byte. The old file is
         // replaced only once the new one is complete.

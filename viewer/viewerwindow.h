@@ -75,7 +75,11 @@ private:
     void buildTypeSizeKeys();
     void loadSettings();
     void loadLanguage();
-    void applyTexts();
+    // The captions of lang.def lines 0-18, once the table was read.
+    void applyLanguageLines();
+    // The texts with built-in English (also where no table was read), Qt's own texts and the
+    // voice, in the table's language.
+    void applyOwnTexts();
     void applyTypeSize();
     void saveSetting(int line, const QByteArray& value);
     void showSpeakState();
