@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "glyphrow.h"
 #include "lineindex.h"
+#include "textselection.h"
 #include "transcript.h"
 #include "transcriptview.h"
 #include "viewpixels.h"
@@ -105,6 +106,7 @@ private slots:
     void screenMatchesFullRepaint_data() {
         QTest::addColumn<QByteArray>("stream");
         QTest::addColumn<int>("eventSize");
+        QTest::addColumn<bool>("selected");
         const QList<QPair<const char*, QByteArray>> streams = {
             {"word wraps at the edge, then deletes", "#tea, pleaze\x7f\x7f\x7fse."},
             {"deletes pull the word back across the wrap", "#tea, pl\x7f\x7f\x7f\x7fx\x7f"},
@@ -122,12 +124,16 @@ private slots:
             {"accents and signs", "#\x80 caf\xe9 \xdf\xf8\x7f\x7f \x85\x99\xa9"},
         };
         for (const auto& s : streams)
-            for (int size : {1, 4, 1000})
-                QTest::addRow("%s, events of %d", s.first, size) << s.second << size;
+            for (int size : {1, 4, 1000}) {
+                QTest::addRow("%s, events of %d", s.first, size) << s.second << size << false;
+                QTest::addRow("%s, events of %d, selected", s.first, size)
+                    << s.second << size << true;
+            }
     }
     void screenMatchesFullRepaint() {
         QFETCH(QByteArray, stream);
         QFETCH(int, eventSize);
+        QFETCH(bool, selected);  // a selection is made halfway and moved three quarters in
         TranscriptView v;
         QFont f(QStringLiteral("Courier New"));
         f.setStyleHint(QFont::TypeWriter);
@@ -141,10 +147,61 @@ private slots:
         for (qsizetype at = 0; at < stream.size(); at += eventSize) {
             for (char c : stream.mid(at, eventSize)) v.receive(uchar(c));
             v.endReceive();
+            const qsizetype n = v.transcript().size();
+            if (selected && at <= stream.size() / 2 && at + eventSize > stream.size() / 2)
+                v.select(3, n - 2);
+            if (selected && at <= stream.size() * 3 / 4 && at + eventSize > stream.size() * 3 / 4)
+                v.select(n - 1, 1);  // backwards, from near the end
             const QString mismatch = talvix::test::screenMismatch(v);
             QVERIFY2(mismatch.isEmpty(),
                      qPrintable(QStringLiteral("after %1 bytes: ").arg(at + eventSize) + mismatch));
         }
+    }
+
+    // What a double click selects, what a deletion leaves of a selection, and the text the
+    // clipboard gets.
+    void selectionRules_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("step");  // "word N", "clamp N" after selecting 2..8, "copy A B"
+        QTest::addColumn<qsizetype>("first");
+        QTest::addColumn<qsizetype>("last");
+        QTest::addColumn<QString>("copied");
+        const QByteArray t("Tea, please.\r\nThank you");
+        QTest::newRow("word inside") << t << "word 7" << 5LL << 12LL << "please.";
+        QTest::newRow("word at its first byte") << t << "word 0" << 0LL << 4LL << "Tea,";
+        QTest::newRow("just after a word") << t << "word 4" << 0LL << 4LL << "Tea,";
+        QTest::newRow("between two breaks nothing")
+            << QByteArray("a\r\n\r\nb") << "word 3" << 3LL << 3LL << "";
+        QTest::newRow("word at the end") << t << "word 23" << 20LL << 23LL << "you";
+        QTest::newRow("a deletion cuts the selection") << t << "clamp 6" << 2LL << 6LL << "a, p";
+        QTest::newRow("a deletion before it empties it") << t << "clamp 1" << 1LL << 1LL << "";
+        QTest::newRow("line breaks as one break each")
+            << QByteArray("a\r\nb\rc\nd") << "copy 0 8" << 0LL << 8LL << "a\nb\nc\nd";
+        QTest::newRow("Windows-1252 decoded") << QByteArray("caf\xe9 \x80 5") << "copy 0 8" << 0LL
+                                              << 8LL << QStringLiteral("caf\u00e9 \u20ac 5");
+    }
+    void selectionRules() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, step);
+        QFETCH(qsizetype, first);
+        QFETCH(qsizetype, last);
+        QFETCH(QString, copied);
+        const QStringList parts = step.split(QLatin1Char(' '));
+        TextSelection s;
+        if (parts[0] == QLatin1String("word")) {
+            s.selectWord(text, parts[1].toLongLong());
+        } else if (parts[0] == QLatin1String("clamp")) {
+            s.startAt(8);
+            s.extendTo(2);
+            s.clampTo(parts[1].toLongLong());
+            text.truncate(parts[1].toLongLong());
+        } else {
+            s.startAt(parts[1].toLongLong());
+            s.extendTo(parts[2].toLongLong());
+        }
+        QCOMPARE(s.range(), (std::pair<qsizetype, qsizetype>(first, last)));
+        QCOMPARE(s.isEmpty(), first == last);
+        QCOMPARE(TextSelection::clipboardText(text, first, last), copied);
     }
 
     // Bytes drawn glyph by glyph look exactly as the same text laid out and drawn.

@@ -4,6 +4,8 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -203,9 +205,21 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(form.transcriptView().firstVisibleLine(), 0);
         QCOMPARE(bar->value(), 0);
-        // A deletion keeps the end in view too, also when the reader had scrolled up.
+        // Nor do new text and deletions while the reader is scrolled up: the reader reads on.
+        QVERIFY(!form.transcriptView().followsNewText());
         dev.send("\x7f");
         QTRY_COMPARE(form.transcriptView().transcript().size(), qsizetype(499));
+        dev.send("ab");
+        QTRY_COMPARE(form.transcriptView().transcript().size(), qsizetype(501));
+        QTest::qWait(100);
+        QCOMPARE(form.transcriptView().firstVisibleLine(), 0);
+        // Back at the end (End, or the scroll bar at the bottom), the view follows again: a
+        // deletion keeps the end in view too.
+        QTest::keyClick(&form.transcriptView(), Qt::Key_End);
+        QTRY_VERIFY(form.transcriptView().endInView());
+        QVERIFY(form.transcriptView().followsNewText());
+        dev.send("\x7f");
+        QTRY_COMPARE(form.transcriptView().transcript().size(), qsizetype(500));
         QTRY_VERIFY(form.transcriptView().endInView());
         // The view repaints: the newest characters reach the screen.
         const quint64 paints = form.transcriptView().paintCount();
@@ -235,6 +249,75 @@ private slots:
         QCOMPARE(text->cursorPosition(), int(expected.size()));
         QVERIFY(!text->characterRect(7).isEmpty());
         QCOMPARE(a->text(QAccessible::Value), expected);
+    }
+
+    // The reader selects and copies: Ctrl+A and Ctrl+C, a drag, a double click on a word, the
+    // context menu; the clipboard gets Unicode with line breaks; text that arrives leaves the
+    // selection as it is; a screen reader sees the selection.
+    void selectAndCopy() {
+        ScratchDir dir;
+        Boxes boxes;
+        deliveredFiles();
+        Form form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        TranscriptView& view = form.transcriptView();
+        feed(form, "Hello\r\nd\xE9j\xE0 vu");
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->clear();
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);  // nothing selected: nothing
+        QCOMPARE(clipboard->text(), QString());
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("Hello\nd\u00e9j\u00e0 vu"));
+        // Text that arrives leaves the selection where it is; typing changes nothing.
+        feed(form, "!");
+        QTest::keyClicks(&view, "xy");
+        QCOMPARE(view.selection().range(), (std::pair<qsizetype, qsizetype>(0, 14)));
+        QCOMPARE(view.transcript().bytes(), QByteArray("Hello\r\nd\xE9j\xE0 vu!"));
+        // A double click takes the word under the pointer; a drag selects from press to release.
+        const QRect second = view.characterRect(8);  // in "déjà"
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+        QCOMPARE(view.selectedText(), QStringLiteral("d\u00e9j\u00e0"));
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view.characterRect(1).topLeft() + QPoint(1, 2));
+        QMouseEvent move(QEvent::MouseMove,
+                         QPointF(view.characterRect(4).topRight() + QPoint(0, 2)),
+                         view.viewport()->mapToGlobal(QPointF(view.characterRect(4).topRight())),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                            view.characterRect(4).topRight() + QPoint(0, 2));
+        QCOMPARE(view.selectedText(), QStringLiteral("ello"));
+        // The context menu: Copy and Select All.
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    view.viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(view.viewport(), &menuEvent);
+        QMenu* menu = view.findChild<QMenu*>();
+        QVERIFY(menu);
+        QAction* copy = menu->findChild<QAction*>(QStringLiteral("edit-copy"));
+        QAction* all = menu->findChild<QAction*>(QStringLiteral("select-all"));
+        QVERIFY(copy && all);
+        QVERIFY(copy->isEnabled());
+        clipboard->clear();
+        copy->trigger();
+        QCOMPARE(clipboard->text(), QStringLiteral("ello"));
+        all->trigger();
+        QCOMPARE(view.selectedText(), QStringLiteral("Hello\nd\u00e9j\u00e0 vu!"));
+        menu->close();
+        // A screen reader reads the selection and may set it.
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&view);
+        QAccessibleTextInterface* text = a->textInterface();
+        QCOMPARE(text->selectionCount(), 1);
+        int start = -1, end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, 15));
+        text->setSelection(0, 7, 11);
+        QCOMPARE(view.selectedText(), QStringLiteral("d\u00e9j\u00e0"));
+        text->removeSelection(0);
+        QCOMPARE(text->selectionCount(), 0);
+        QVERIFY(boxes.errors.isEmpty());
     }
 
     void typingNeverChangesTheTranscript() {

@@ -2,84 +2,27 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QtMath>
 #include <algorithm>
 #include <cstdlib>
 
 #include "text8bit.h"
+#include "transcriptaccessible.h"
 
 namespace talvix {
-namespace {
-
-// What a screen reader sees: a read-only multi-line text with the accessible text interface.
-class TranscriptAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
-public:
-    explicit TranscriptAccessible(TranscriptView* view)
-        : QAccessibleWidget(view, QAccessible::EditableText) {}
-
-    TranscriptView* view() const { return static_cast<TranscriptView*>(widget()); }
-
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = true;
-        s.multiLine = true;
-        s.editable = false;
-        return s;
-    }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return view()->text();
-        return QAccessibleWidget::text(t);
-    }
-
-    // QAccessibleTextInterface
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return int(view()->cursorPosition()); }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return view()->text(start, end); }
-    int characterCount() const override { return int(view()->transcript().size()); }
-    QRect characterRect(int offset) const override {
-        const QRect r = view()->characterRect(offset);
-        if (r.isNull()) return r;
-        return QRect(view()->viewport()->mapToGlobal(r.topLeft()), r.size());
-    }
-    int offsetAtPoint(const QPoint& point) const override {
-        return int(view()->offsetAt(view()->viewport()->mapFromGlobal(point)));
-    }
-    void scrollToSubstring(int start, int) override { view()->scrollToOffset(start); }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        (void)offset;
-        return QString();
-    }
-};
-
-QAccessibleInterface* transcriptAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("talvix::TranscriptView") && object && object->isWidgetType())
-        return new TranscriptAccessible(static_cast<TranscriptView*>(object));
-    return nullptr;
-}
-
-}  // namespace
 
 TranscriptView::TranscriptView(QWidget* parent) : QAbstractScrollArea(parent) {
-    static bool factoryInstalled = false;
-    if (!factoryInstalled) {
-        QAccessible::installFactory(transcriptAccessibleFactory);
-        factoryInstalled = true;
-    }
+    installTranscriptAccessibility();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
@@ -104,11 +47,14 @@ QString TranscriptView::text(qsizetype start, qsizetype end) const {
 Transcript::Effect TranscriptView::receive(unsigned char byte) {
     const qsizetype before = m_model.size();
     const Transcript::Effect effect = m_model.apply(byte);
-    // Appends (also of a zero byte) and deletions bring the end into view; a dropped 0x06 or a
-    // delete with nothing to delete leaves the view where the reader put it.
-    if (effect == Transcript::Effect::Appended || effect == Transcript::Effect::Deleted ||
-        effect == Transcript::Effect::Nothing)
+    // Appends (also of a zero byte) and deletions bring the end into view, unless the reader
+    // scrolled up from it; a dropped 0x06 or a delete with nothing to delete leaves the view
+    // where the reader put it.
+    if ((effect == Transcript::Effect::Appended || effect == Transcript::Effect::Deleted ||
+         effect == Transcript::Effect::Nothing) &&
+        !m_readerScrolledUp)
         m_batch.wantsEnd = true;
+    if (effect == Transcript::Effect::Deleted) m_selection.clampTo(m_model.size());
     if (effect == Transcript::Effect::Appended || effect == Transcript::Effect::Deleted) {
         if (!m_batch.active) {
             m_batch.active = true;
@@ -217,9 +163,11 @@ void TranscriptView::repaintChanged() {
 }
 
 void TranscriptView::scrollContentsBy(int, int) {
-    // The reader moved the scroll bar; the view follows with the next frame.
+    // The reader moved the scroll bar; the view follows with the next frame. Away from the end,
+    // new text no longer brings the end into view; back at the end, it does again.
     if (m_settingBar) return;
     m_topLine = verticalScrollBar()->value();
+    m_readerScrolledUp = m_topLine < endTop();
     scheduleRepaint();
 }
 
@@ -282,6 +230,7 @@ void TranscriptView::updateScrollBar() {
 }
 
 void TranscriptView::scrollToEnd() {
+    m_readerScrolledUp = false;
     m_topLine = endTop();
     syncScrollBar();
     scheduleRepaint();
@@ -324,7 +273,6 @@ void TranscriptView::paintEvent(QPaintEvent* e) {
         std::min(visualLineCount(), first + (e->rect().bottom() + 1) / m_lineHeight + 1);
     const QRect dirty = e->rect();
     const qreal cell = m_glyphs.advance();
-    QString line;
     for (int i = first + dirty.top() / m_lineHeight; i < last; ++i) {
         const qsizetype s = m_lines.lineStart(i);
         const qsizetype e = m_lines.lineTextEnd(i, b);
@@ -333,23 +281,53 @@ void TranscriptView::paintEvent(QPaintEvent* e) {
         // of the changed lines, and the screen would depend on how it was painted.
         const int top = (i - first) * m_lineHeight;
         p.setClipRect(QRect(0, top, viewport()->width(), m_lineHeight));
-        if (m_glyphs.canDraw(b.constData() + s, b.constData() + e)) {
-            // Only the cells the repaint touches, and one more on either side for glyphs that
-            // reach into their neighbours.
-            const int len = int(e - s);
-            const int from = std::clamp(int((dirty.left() - kMargin) / cell) - 1, 0, len);
-            const int to = std::clamp(int((dirty.right() - 1) / cell) + 2, from, len);
-            m_glyphs.draw(p, QPointF(kMargin, top + m_ascent), b.constData() + s, from, to);
-        } else {
-            line.resize(e - s);
-            for (qsizetype j = s; j < e; ++j) line[j - s] = GlyphRow::displayChar(uchar(b[j]));
-            p.drawText(kMargin, top + m_ascent, line);
-        }
+        // Only the cells the repaint touches, and one more on either side for glyphs that reach
+        // into their neighbours.
+        const int len = int(e - s);
+        const int from = std::clamp(int((dirty.left() - kMargin) / cell) - 1, 0, len);
+        const int to = std::clamp(int((dirty.right() - 1) / cell) + 2, from, len);
+        drawLineText(p, s, e, top, from, to);
+        drawSelection(p, i, s, e, top);
     }
     ++m_paintCount;
     m_topLineOnScreen = first;
     m_sinceLastPaint.start();
     emit painted();
+}
+
+void TranscriptView::drawLineText(QPainter& p, qsizetype s, qsizetype e, int top, int from,
+                                  int to) {
+    const char* b = m_model.bytes().constData();
+    if (m_glyphs.canDraw(b + s, b + e)) {
+        m_glyphs.draw(p, QPointF(kMargin, top + m_ascent), b + s, from, to);
+        return;
+    }
+    // A byte the glyph table cannot draw: the whole line is laid out as text.
+    QString line(e - s, Qt::Uninitialized);
+    for (qsizetype j = s; j < e; ++j) line[j - s] = GlyphRow::displayChar(uchar(b[j]));
+    p.drawText(kMargin, top + m_ascent, line);
+}
+
+void TranscriptView::drawSelection(QPainter& p, int line, qsizetype s, qsizetype e, int top) {
+    if (m_selection.isEmpty()) return;
+    const auto [first, last] = m_selection.range();
+    const qsizetype from = std::max(first, s);
+    const qsizetype to = std::min(last, m_lines.lineEnd(line, m_model.size()));
+    if (from >= to) return;
+    // The selected text's cells, and one more where the line's break is selected too.
+    const qsizetype cells = std::min(to, e) - from + (to > e ? 1 : 0);
+    const qreal cell = m_glyphs.advance();
+    const int left = kMargin + qFloor((from - s) * cell);
+    const int right = kMargin + qCeil((from - s + cells) * cell);
+    const QRect r(left, top, right - left, m_lineHeight);
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.fillRect(r, palette().color(QPalette::Highlight));
+    p.setPen(palette().color(QPalette::HighlightedText));
+    const int len = int(e - s);
+    drawLineText(p, s, e, top, std::clamp(int(from - s) - 1, 0, len),
+                 std::clamp(int(from - s + cells) + 1, 0, len));
+    p.restore();
 }
 
 void TranscriptView::resizeEvent(QResizeEvent* e) {
@@ -370,7 +348,16 @@ void TranscriptView::changeEvent(QEvent* e) {
 }
 
 void TranscriptView::keyPressEvent(QKeyEvent* e) {
-    // The transcript is never edited from the keyboard; only the scroll keys act.
+    // The transcript is never edited from the keyboard; only selecting, copying and the scroll
+    // keys act.
+    if (e == QKeySequence::SelectAll) {
+        selectAll();
+        return;
+    }
+    if (e == QKeySequence::Copy) {
+        copy();
+        return;
+    }
     switch (e->key()) {
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
@@ -381,6 +368,7 @@ void TranscriptView::keyPressEvent(QKeyEvent* e) {
             if (e->key() == Qt::Key_Home) {
                 m_followEnd = false;
                 m_topLine = 0;
+                m_readerScrolledUp = endTop() > 0;
                 syncScrollBar();
                 scheduleRepaint();
             } else if (e->key() == Qt::Key_End)

@@ -11,6 +11,7 @@
 
 #include "glyphrow.h"
 #include "lineindex.h"
+#include "textselection.h"
 #include "transcript.h"
 
 namespace talvix {
@@ -29,6 +30,18 @@ public:
     // in view and schedules one repaint.
     Transcript::Effect receive(unsigned char byte);
     void endReceive();
+
+    // The reader's selection: the mouse (drag; a double click takes a word), Ctrl+A and the
+    // context menu select; Ctrl+C and the menu's Copy put the selected text on the clipboard.
+    // Typing never changes the transcript, and text that arrives leaves the selection as it is.
+    const TextSelection& selection() const { return m_selection; }
+    void select(qsizetype start, qsizetype end);
+    void selectAll();
+    QString selectedText() const;
+    void copy() const;
+
+    // Whether new text brings the end into view: unless the reader scrolled up from it.
+    bool followsNewText() const { return !m_readerScrolledUp; }
 
     // Caret position: the caret follows the last character.
     qsizetype cursorPosition() const { return m_model.size(); }
@@ -62,6 +75,11 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -74,6 +92,14 @@ private:
     void markStale(int firstLine, int lastLine, bool sameLineStart);
     void scheduleRepaint();
     void repaintChanged();
+    // Draws cells [from, to) of a line's text [s, e), its top at y = top.
+    void drawLineText(QPainter& p, qsizetype s, qsizetype e, int top, int from, int to);
+    // The selected part of a line, highlighted over what drawLineText() drew.
+    void drawSelection(QPainter& p, int line, qsizetype s, qsizetype e, int top);
+    // The selection changed from `before`: the lines whose highlight changed are repainted.
+    void selectionChanged(std::pair<qsizetype, qsizetype> before);
+    // The offset between the two cells nearest a point of the viewport.
+    qsizetype offsetNear(const QPoint& viewportPoint) const;
 
     // How the state fits together:
     // - m_lines always describes m_model as it was at the last endReceive(); between receive()
@@ -89,9 +115,13 @@ private:
     //   so the screen always ends up as a full repaint would.
     // - The scroll bar trails m_topLine by up to 200 ms; while it is being set from here,
     //   m_settingBar keeps its change from counting as the reader's scroll.
+    // - The selection is drawn with the lines it covers; a change of it makes those lines stale.
     Transcript m_model;
     LineIndex m_lines;
-    GlyphRow m_glyphs;  // the font's glyph for each byte
+    TextSelection m_selection;
+    bool m_selecting = false;         // the left button is down and drags a selection
+    bool m_readerScrolledUp = false;  // the reader scrolled away from the end
+    GlyphRow m_glyphs;                // the font's glyph for each byte
     struct Batch {
         bool active = false;         // bytes changed the transcript since the last endReceive
         qsizetype sizeBefore = 0;    // its size when the batch began

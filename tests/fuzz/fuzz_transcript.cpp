@@ -1,6 +1,6 @@
 // The transcript's byte rules against a plain model, the view's incremental wrap against
 // wrapping the final text in one go, and what the view painted bit by bit against a full
-// repaint, for any bytes in events of any size.
+// repaint, for any bytes in events of any size, with selections made between them.
 #include <QApplication>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             model.push_back(char(b));
         }
         live.endReceive();
+        // The length byte's second bit: the reader selects (or clears the selection), and the
+        // bytes that follow arrive while it stands.
+        if (head & 0x40) {
+            const qsizetype n = live.transcript().size();
+            live.select(head % 7, n - head % 5);
+        }
         // The length byte's top bit: let the view paint now, or let the changes pile up.
         if (head & 0x80) talvix::test::flushPaints(live);
     }
