@@ -99,8 +99,16 @@ enum : int {
     OpenDialogDefaultTitle = 72,
     SaveDialogDefaultTitle = 73,
     TextFiles = 74,
+    // The viewer's View menu.
+    ViewMenu = 75,
+    FullScreenItem = 76,
+    ColoursMenu = 77,
+    DarkOnLightItem = 78,
+    LightOnDarkItem = 79,
+    YellowOnBlackItem = 80,
+    FillWindowItem = 81,
     // The first number not yet taken.
-    End = 75,
+    End = 82,
 };
 }  // namespace langline
 

@@ -79,6 +79,13 @@ constexpr Row kTexts[] = {
     {Text::OpenDialogDefaultTitle, langline::OpenDialogDefaultTitle, "Open"},
     {Text::SaveDialogDefaultTitle, langline::SaveDialogDefaultTitle, "Save As"},
     {Text::TextFiles, langline::TextFiles, "Text"},
+    {Text::ViewMenu, langline::ViewMenu, "&View"},
+    {Text::FullScreenItem, langline::FullScreenItem, "&Full screen"},
+    {Text::ColoursMenu, langline::ColoursMenu, "&Colours"},
+    {Text::DarkOnLightItem, langline::DarkOnLightItem, "&Dark on light"},
+    {Text::LightOnDarkItem, langline::LightOnDarkItem, "&Light on dark"},
+    {Text::YellowOnBlackItem, langline::YellowOnBlackItem, "&Yellow on black"},
+    {Text::FillWindowItem, langline::FillWindowItem, "Fill the &window"},
 };
 
 const Row& row(Text id) { return kTexts[int(id)]; }
@@ -90,7 +97,7 @@ const LineList* g_language = nullptr;
 constexpr bool rowsInEnumOrder() {
     for (size_t i = 0; i < std::size(kTexts); ++i)
         if (size_t(kTexts[i].id) != i) return false;
-    return std::size(kTexts) == size_t(Text::TextFiles) + 1;
+    return std::size(kTexts) == size_t(Text::FillWindowItem) + 1;
 }
 static_assert(rowsInEnumOrder(), "a row for every text, in the order of the enum");
 

@@ -57,6 +57,14 @@ enum class Text {
     OpenDialogDefaultTitle,  // the file dialogs' titles where lang.def gives none
     SaveDialogDefaultTitle,
     TextFiles,  // the kind of file a transcript is saved as
+    // The viewer's View menu.
+    ViewMenu,
+    FullScreenItem,
+    ColoursMenu,
+    DarkOnLightItem,
+    LightOnDarkItem,
+    YellowOnBlackItem,
+    FillWindowItem,
 };
 
 // The language table the texts are read from: the program's lang.def, held by its main window.

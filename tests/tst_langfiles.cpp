@@ -17,7 +17,13 @@ const QString kData = QStringLiteral(TALVIX_DATA_DIR);
 
 // The lines each menu or dialog takes its items from: their access keys must differ.
 const QList<QPair<const char*, QList<int>>> kGroups = {
-    {"menu bar", {0, 18, 4}},
+    {"menu bar", {0, talvix::langline::ViewMenu, 18, 4}},
+    {"view menu",
+     {talvix::langline::FullScreenItem, talvix::langline::ColoursMenu,
+      talvix::langline::FillWindowItem}},
+    {"colours menu",
+     {talvix::langline::DarkOnLightItem, talvix::langline::LightOnDarkItem,
+      talvix::langline::YellowOnBlackItem}},
     {"viewer File menu", {2, talvix::langline::MenuSpeak, 3}},
     {"editor File menu", {1, 2, 30, 29, 3}},
     {"open dialog", {7, 8, 9, 10}},

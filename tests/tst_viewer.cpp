@@ -12,8 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest>
@@ -21,12 +24,14 @@
 #include <memory>
 
 #include "aboutbox.h"
+#include "colours.h"
 #include "comport.h"
 #include "connectbox.h"
 #include "dialogdriver.h"
 #include "filedialogs.h"
 #include "langlines.h"
 #include "reconnect.h"
+#include "settingslines.h"
 #include "simdevice/simdevice.h"
 #include "speech.h"
 #include "testutil.h"
@@ -596,6 +601,129 @@ private slots:
         Form form;
         QVERIFY(form.speech().isOn());
         QCOMPARE(form.speech().askedLocale().language(), language);
+        QVERIFY(boxes.errors.isEmpty());
+    }
+
+    // View > Full screen, or F11: the transcript alone on the screen with a small margin, no
+    // menu and no status line, the newest text in view and the type size keys still at work;
+    // the pointer hides when it rests. F11 or Escape brings the window back as it was.
+    void fullScreen_data() {
+        QTest::addColumn<bool>("leaveByEscape");
+        QTest::newRow("F11 leaves") << false;
+        QTest::newRow("Escape leaves") << true;
+    }
+    void fullScreen() {
+        QFETCH(bool, leaveByEscape);
+        ScratchDir dir;
+        Boxes boxes;
+        deliveredFiles();
+        Form form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        TranscriptView& view = form.transcriptView();
+        const QRect windowed = view.geometry();
+        feed(form, QByteArray("A long story, told line by line.\r\n").repeated(30));
+        form.setPointerHideMs(50);
+        QTest::keyClick(&form, Qt::Key_F11);
+        QVERIFY(form.fullScreenView());
+        QTRY_VERIFY(form.isFullScreen());
+        QVERIFY(!form.menuBar()->isVisible());
+        QVERIFY(!form.statusBar()->isVisible());
+        QVERIFY(action(form, "FullScreen1")->isChecked());
+        const QRect screen = form.screen()->geometry();
+        QTRY_COMPARE(view.window()->geometry(), screen);
+        QTRY_VERIFY(view.width() > screen.width() * 9 / 10 &&
+                    view.height() > screen.height() * 9 / 10);
+        QTRY_VERIFY(view.endInView());
+        const int size = form.typeSize();
+        QTest::keyClick(&view, Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(form.typeSize() > size);
+        QTRY_COMPARE(view.viewport()->cursor().shape(), Qt::BlankCursor);
+        QMouseEvent move(QEvent::MouseMove, QPointF(30, 30),
+                         view.viewport()->mapToGlobal(QPointF(30, 30)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+        QCOMPARE(view.viewport()->cursor().shape(), Qt::ArrowCursor);
+        if (leaveByEscape)
+            QTest::keyClick(&view, Qt::Key_Escape);
+        else
+            QTest::keyClick(&view, Qt::Key_F11);
+        QVERIFY(!form.fullScreenView());
+        QTRY_VERIFY(!form.isFullScreen());
+        QVERIFY(form.menuBar()->isVisible());
+        QVERIFY(form.statusBar()->isVisible());
+        QCOMPARE(view.geometry(), windowed);
+        QVERIFY(boxes.errors.isEmpty());
+    }
+
+    // View > Colours: three schemes, each with a contrast of at least 7:1, for the window and
+    // full screen alike, remembered in cfg.def line 7 (the other lines as they were).
+    void colourSchemes_data() {
+        QTest::addColumn<int>("scheme");
+        QTest::addColumn<QByteArray>("item");
+        QTest::newRow("dark on light") << 0 << QByteArray("DarkOnLight1");
+        QTest::newRow("light on dark") << 1 << QByteArray("LightOnDark1");
+        QTest::newRow("yellow on black") << 2 << QByteArray("YellowOnBlack1");
+    }
+    void colourSchemes() {
+        QFETCH(int, scheme);
+        QFETCH(QByteArray, item);
+        const viewer::colours::Colours c = viewer::colours::of(scheme);
+        QVERIFY2(viewer::colours::contrast(c.text, c.background) >= 7.0,
+                 qPrintable(QString::number(viewer::colours::contrast(c.text, c.background))));
+        ScratchDir dir;
+        Boxes boxes;
+        talvix::test::writeFile("cfg.def", "a\r\nb\r\n120");
+        talvix::test::writeFile("Lang.def", talvix::test::deliveredLang());
+        {
+            Form form;
+            if (scheme != 1) action(form, "LightOnDark1")->trigger();  // from another scheme
+            action(form, item.constData())->trigger();
+            QCOMPARE(form.colours(), scheme);
+            QVERIFY(action(form, item.constData())->isChecked());
+            QCOMPARE(form.transcriptView().palette().color(QPalette::WindowText), c.text);
+            QCOMPARE(form.transcriptView().palette().color(QPalette::Base), c.background);
+            form.setFullScreenView(true);
+            QCOMPARE(form.transcriptView().palette().color(QPalette::Base), c.background);
+        }
+        QCOMPARE(talvix::test::readFile("cfg.def"),
+                 QByteArray("a\r\nb\r\n120\r\n\r\n\r\n\r\n\r\n") + QByteArray::number(scheme));
+        Form again;
+        QCOMPARE(again.colours(), scheme);
+        QCOMPARE(again.transcriptView().palette().color(QPalette::Base), c.background);
+        QVERIFY(boxes.errors.isEmpty());
+    }
+
+    // View > Fill the window: off by default, the transcript box keeps its designed place and
+    // size; on, it grows and shrinks with the window; remembered in cfg.def line 8.
+    void fillTheWindow() {
+        ScratchDir dir;
+        Boxes boxes;
+        deliveredFiles();
+        {
+            Form form;
+            form.resize(1700, 1100);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            TranscriptView& view = form.transcriptView();
+            const QRect designed = view.geometry();
+            QVERIFY(!form.fillsWindow());
+            action(form, "FillWindow1")->trigger();
+            QVERIFY(form.fillsWindow());
+            QCOMPARE(view.geometry().topLeft(), designed.topLeft());
+            QCOMPARE(view.geometry().right(), view.parentWidget()->width() - 1 - designed.x());
+            QCOMPARE(view.geometry().bottom(), view.parentWidget()->height() - 1);
+            form.resize(900, 600);
+            QTRY_COMPARE(view.geometry().right(), view.parentWidget()->width() - 1 - designed.x());
+            QVERIFY(view.geometry().width() < designed.width());
+        }
+        QCOMPARE(LineList(talvix::test::readFile("cfg.def")).get(cfgline::FillWindow),
+                 QByteArray("1"));
+        Form again;
+        QVERIFY(again.fillsWindow());
+        QVERIFY(action(again, "FillWindow1")->isChecked());
+        action(again, "FillWindow1")->trigger();
+        QVERIFY(!again.fillsWindow());
         QVERIFY(boxes.errors.isEmpty());
     }
 

@@ -16,6 +16,7 @@ constexpr int kWindowFontPx = 14;          // "Microsoft Sans Serif"
 constexpr QRect kMemo1{10, 0, 1278, 765};  // the transcript, in the window's surface
 constexpr int kTranscriptFontPx = 58;      // "Courier New" at the designed type size
 constexpr int kStatusBarHeight = 19;
+constexpr int kFullScreenMargin = 12;  // around the transcript in full screen
 
 // The connection dialog, laid out at 96 dpi; it writes cfg.def when it closes with a new port,
 // and finds its pictures in the working folder first.

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "aboutbox.h"
+#include "colours.h"
 #include "comport.h"
 #include "errors.h"
 #include "filedialogs.h"
@@ -45,6 +46,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     buildPort();
     buildTypeSizeKeys();
+    buildViewMenu();
     CustomSaveDialog1 = new TCustomSaveDialog(this);
     CustomSaveDialog1->DefaultExt = QStringLiteral("txt");
 
@@ -178,6 +180,10 @@ void TForm1::loadSettings() {
     m_typeSize = typesize::parse(m_settings.get(cfgline::TypeSize));
     applyTypeSize();
     if (m_settings.get(cfgline::Speak) == "1" && !m_speech->setOn(true)) m_speechFailed = true;
+    m_colours = colours::parse(m_settings.get(cfgline::Colours));
+    m_fillWindow = m_settings.get(cfgline::FillWindow) == "1";
+    applyColours();
+    layoutTranscript();
 }
 
 void TForm1::loadLanguage() {
@@ -202,6 +208,7 @@ void TForm1::applyOwnTexts() {
     Memo1->setAccessibleName(uiText(Text::TranscriptName));
     Memo1->setAccessibleDescription(uiText(Text::TranscriptDescription));
     connectionState->setAccessibleDescription(uiText(Text::ConnectionStateDescription));
+    applyViewTexts();
     m_speech->setLocale(tableLocale(m_language));
 }
 
@@ -330,8 +337,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::Wheel && Memo1 && watched == Memo1->viewport() &&
         wheelSetsTypeSize(static_cast<QWheelEvent*>(e)))
         return true;
+    if (watched == m_surface && e->type() == QEvent::Resize) layoutTranscript();
+    if (Memo1 && watched == Memo1->viewport() && e->type() == QEvent::MouseMove) pointerMoved();
     // Dragging by the margin moves the window, as dragging its title bar would.
-    if (watched == m_surface && e->type() == QEvent::MouseButtonPress &&
+    if (watched == m_surface && !m_fullScreen && e->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         if (QWindow* w = windowHandle()) w->startSystemMove();
         return true;

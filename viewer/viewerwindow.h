@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include "connectbox.h"
 #include "linelist.h"
@@ -9,6 +10,8 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QShortcut;
+class QWheelEvent;
 class QStatusBar;
 
 namespace talvix {
@@ -62,6 +65,17 @@ public:
     int typeSize() const { return m_typeSize; }
     void setTypeSize(int percent);
 
+    // View: the transcript alone on the whole screen (F11; F11 or Escape leaves), its colours
+    // and whether it fills the window; the last two remembered in cfg.def.
+    bool fullScreenView() const { return m_fullScreen; }
+    void setFullScreenView(bool on);
+    int colours() const { return m_colours; }
+    void setColours(int scheme);
+    bool fillsWindow() const { return m_fillWindow; }
+    void setFillWindow(bool on);
+    // In full screen the pointer hides after this long without moving (2 s).
+    void setPointerHideMs(int ms) { m_pointerTimer.setInterval(ms); }
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -73,6 +87,11 @@ private:
     void buildMenus();
     void buildPort();
     void buildTypeSizeKeys();
+    void buildViewMenu();
+    void applyViewTexts();
+    void applyColours();
+    void layoutTranscript();
+    void pointerMoved();
     void loadSettings();
     void loadLanguage();
     // The captions of lang.def lines 0-18, once the table was read.
@@ -107,6 +126,18 @@ private:
     bool m_speechFailed = false;  // the engine could not be started
     int m_typeSize = 100;
     int m_wheelAngle = 0;  // wheel turns not yet a whole step
+
+    QMenu* View1;
+    QAction* FullScreen1;
+    QMenu* Colours1;
+    QAction* ColourItems[3];  // dark on light, light on dark, yellow on black
+    QAction* FillWindow1;
+    QShortcut* m_escapeFullScreen;
+    QTimer m_pointerTimer;
+    bool m_fullScreen = false;
+    Qt::WindowStates m_stateBeforeFullScreen;
+    int m_colours = 0;
+    bool m_fillWindow = false;
 };
 
 }  // namespace viewer
