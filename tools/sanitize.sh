@@ -7,6 +7,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVIX_SANITIZE=add
 cmake --build build-asan
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan-system.supp}
 cd build-asan
 # The packaging and print-queue checks run the same code as the main build and are left to it;
 # so is the speech check: speech-dispatcher's client library reads the list of voices in a way
