@@ -7,11 +7,6 @@
 
 namespace talvix {
 
-QString langTextOr(const LineList& lang, int line) {
-    const QString text = langText(lang, line);
-    return text.isEmpty() ? builtInText(line) : text;
-}
-
 QString fillIn(QString text, const QStringList& values) {
     // One pass from left to right: a value is never searched again, whatever it holds.
     QString out;

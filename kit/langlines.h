@@ -123,10 +123,6 @@ constexpr FileDialogLines kSaveDialogLines{
     langline::SaveDialogCancel, langline::SaveDialogFileName, langline::SaveDialogFileType,
     langline::SaveDialogDrive,  langline::SaveDialogOk,       langline::SaveDialogTitle};
 
-// Built-in English of a line from 31 on; empty for other lines.
-QString builtInText(int line);
-// The text of a line from 31 on: lang.def's where it has one, else the built-in text.
-QString langTextOr(const LineList& lang, int line);
 // A text with %1, %2 ... replaced by the given values, each once and as it stands. A translation
 // that leaves a mark out, or repeats one, does no harm.
 QString fillIn(QString text, const QStringList& values);

@@ -107,21 +107,13 @@ void forgetLanguage(const LineList* lang) {
     if (g_language == lang) g_language = nullptr;
 }
 
-int textLine(Text id) { return row(id).line; }
-
 QString englishText(Text id) { return QString::fromUtf8(row(id).english); }
 
 QString uiText(Text id, const QStringList& values) {
     QString text;
-    if (g_language && row(id).line >= 0) text = langText(*g_language, row(id).line);
+    if (g_language) text = langText(*g_language, row(id).line);
     if (text.isEmpty()) text = englishText(id);
     return values.isEmpty() ? text : fillIn(text, values);
-}
-
-QString builtInText(int line) {
-    for (const Row& r : kTexts)
-        if (r.line >= 0 && r.line == line) return QString::fromUtf8(r.english);
-    return QString();
 }
 
 }  // namespace talvix

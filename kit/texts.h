@@ -75,8 +75,6 @@ void forgetLanguage(const LineList* lang);
 
 // A text in the language in use, its %1, %2 ... filled in with values (see fillIn()).
 QString uiText(Text id, const QStringList& values = {});
-// The lang.def line of a text, or -1 where it has none.
-int textLine(Text id);
 // A text's built-in English.
 QString englishText(Text id);
 

@@ -37,6 +37,4 @@ void useQtTranslation(const QLocale& locale) {
     }
 }
 
-QString qtTranslationLanguage() { return g_language; }
-
 }  // namespace talvix

@@ -17,7 +17,4 @@ QLocale tableLocale(const LineList& lang);
 // the one in use already.
 void useQtTranslation(const QLocale& locale);
 
-// The language Qt's texts are in now: empty before the first call.
-QString qtTranslationLanguage();
-
 }  // namespace talvix

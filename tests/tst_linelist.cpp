@@ -9,6 +9,7 @@
 #include "langlines.h"
 #include "linelist.h"
 #include "testutil.h"
+#include "texts.h"
 
 using namespace talvix;
 using talvix::test::ScratchDir;
@@ -43,8 +44,9 @@ private slots:
             QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("a value holding a mark")
                 ? QStringLiteral("%2x")
                 : QStringLiteral("COM4");
-        QCOMPARE(fillIn(langTextOr(l, langline::StatusLinkLost), {port, QStringLiteral("10:15")}),
-                 shown);
+        useLanguage(&l);
+        const auto restore = qScopeGuard([] { useLanguage(nullptr); });
+        QCOMPARE(uiText(Text::StatusLinkLost, {port, QStringLiteral("10:15")}), shown);
     }
 
     void split_data() {

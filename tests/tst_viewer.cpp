@@ -35,6 +35,7 @@
 #include "simdevice/simdevice.h"
 #include "speech.h"
 #include "testutil.h"
+#include "texts.h"
 #include "transcriptview.h"
 #include "typesize.h"
 #include "ui.h"
@@ -552,7 +553,7 @@ private slots:
             if (engine == "none") {
                 QVERIFY(!action(form, "Speak1")->isEnabled());
                 QCOMPARE(action(form, "Speak1")->toolTip(),
-                         extraLines.isEmpty() ? builtInText(langline::SpeakUnavailable)
+                         extraLines.isEmpty() ? englishText(Text::SpeakUnavailable)
                                               : QStringLiteral("Bitte installieren"));
                 QVERIFY(action(form, "Speak1")->toolTip().contains("speech-dispatcher") ==
                         extraLines.isEmpty());

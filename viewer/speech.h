@@ -54,7 +54,6 @@ public:
     // The language to speak in: the engine is asked for a voice of it (the locale itself where
     // it has one, else another of the same language) when it starts and at each change.
     void setLocale(const QLocale& locale);
-    QLocale locale() const { return m_locale; }
     // The locale the engine was last asked for; the C locale before the engine started.
     QLocale askedLocale() const { return m_askedLocale; }
 

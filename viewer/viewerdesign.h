@@ -7,10 +7,17 @@
 
 #include "aboutbox.h"
 #include "connectbox.h"
+#include "ui.h"
 
 namespace talvix::viewer::design {
 
 constexpr int kDpi = 120;
+
+// Design pixels on this screen.
+inline int px(int v) { return scaled(v, kDpi); }
+inline QRect px(const QRect& r) {
+    return QRect(px(r.x()), px(r.y()), px(r.width()), px(r.height()));
+}
 constexpr QRgb kSurfaceColour = 0xDAD6D6;  // the margin around the transcript
 constexpr int kWindowFontPx = 14;          // "Microsoft Sans Serif"
 constexpr QRect kMemo1{10, 0, 1278, 765};  // the transcript, in the window's surface

@@ -32,9 +32,7 @@ namespace talvix::viewer {
 
 namespace D = design;
 
-namespace {
-int S(int v) { return scaled(v, D::kDpi); }
-}  // namespace
+using D::px;
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
@@ -81,14 +79,13 @@ void TForm1::buildSurface() {
     m_surface->setMouseTracking(false);
     m_surface->installEventFilter(this);
     setCentralWidget(m_surface);
-    setFont(designFont(QStringLiteral("Microsoft Sans Serif"), S(D::kWindowFontPx)));
+    setFont(designFont(QStringLiteral("Microsoft Sans Serif"), px(D::kWindowFontPx)));
 }
 
 void TForm1::buildTranscript() {
     Memo1 = new TranscriptView(m_surface);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(S(D::kMemo1.x()), S(D::kMemo1.y()), S(D::kMemo1.width()),
-                       S(D::kMemo1.height()));
+    layoutTranscript();
     applyTypeSize();
     QPalette mp = Memo1->palette();
     mp.setColor(QPalette::WindowText, palette().color(QPalette::Text));
@@ -110,7 +107,7 @@ void TForm1::buildStatusLine() {
     StatusBar1->addWidget(connectionState, 1);
     // The designed height, or more where the face needs it: the status text is never cut.
     StatusBar1->setFixedHeight(
-        std::max(S(D::kStatusBarHeight), connectionState->sizeHint().height() + 6));
+        std::max(px(D::kStatusBarHeight), connectionState->sizeHint().height() + 6));
 }
 
 void TForm1::buildMenus() {
@@ -253,7 +250,7 @@ void TForm1::showConnectionState() {
 }
 
 void TForm1::applyTypeSize() {
-    const int designed = S(D::kTranscriptFontPx);
+    const int designed = px(D::kTranscriptFontPx);
     Memo1->setFont(
         designFont(QStringLiteral("Courier New"), std::max(1, (designed * m_typeSize + 50) / 100)));
 }

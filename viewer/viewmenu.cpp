@@ -122,12 +122,10 @@ void TForm1::setFillWindow(bool on) {
 }
 
 void TForm1::layoutTranscript() {
-    auto S = [](int v) { return scaled(v, D::kDpi); };
-    const QRect designed(S(D::kMemo1.x()), S(D::kMemo1.y()), S(D::kMemo1.width()),
-                         S(D::kMemo1.height()));
+    const QRect designed = D::px(D::kMemo1);
     if (m_fullScreen) {
         // A small margin all round.
-        const int m = S(D::kFullScreenMargin);
+        const int m = D::px(D::kFullScreenMargin);
         Memo1->setGeometry(m_surface->rect().adjusted(m, m, -m, -m));
     } else if (m_fillWindow) {
         // From the designed top left corner to the window's edges, the same margin right.
