@@ -107,8 +107,28 @@ enum : int {
     LightOnDarkItem = 79,
     YellowOnBlackItem = 80,
     FillWindowItem = 81,
+    // Sharing the transcript with phones and tablets, and the shared page.
+    ShareItem = 82,
+    ShareLinkItem = 83,
+    ShareTitle = 84,
+    ShareExplain = 85,
+    ShareAddressLabel = 86,
+    ShareReaders = 87,
+    ShareNewLink = 88,
+    ShareNewLinkTip = 89,
+    SharePortTaken = 90,
+    ShareNoAddress = 91,
+    ShareFailed = 92,
+    StatusShared = 93,
+    QrCodeName = 94,
+    PageTypeSize = 95,
+    PageNewest = 96,
+    PageWaiting = 97,
+    PageReconnecting = 98,
+    PageReplaced = 99,
+    PageFull = 100,
     // The first number not yet taken.
-    End = 82,
+    End = 101,
 };
 }  // namespace langline
 

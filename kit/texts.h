@@ -65,6 +65,26 @@ enum class Text {
     LightOnDarkItem,
     YellowOnBlackItem,
     FillWindowItem,
+    // Sharing with phones and tablets, and the shared page.
+    ShareItem,
+    ShareLinkItem,
+    ShareTitle,
+    ShareExplain,
+    ShareAddressLabel,
+    ShareReaders,  // %1 the number
+    ShareNewLink,
+    ShareNewLinkTip,
+    SharePortTaken,  // %1 the port asked for, %2 the one used
+    ShareNoAddress,
+    ShareFailed,  // %1 why
+    StatusShared,  // %1 the number of readers
+    QrCodeName,
+    PageTypeSize,
+    PageNewest,
+    PageWaiting,
+    PageReconnecting,
+    PageReplaced,
+    PageFull,  // %1 the most readers at once
 };
 
 // The language table the texts are read from: the program's lang.def, held by its main window.

@@ -20,6 +20,7 @@
 #include "langlines.h"
 #include "reconnect.h"
 #include "settingslines.h"
+#include "shareserver.h"
 #include "speech.h"
 #include "texts.h"
 #include "transcriptview.h"
@@ -45,6 +46,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     buildPort();
     buildTypeSizeKeys();
     buildViewMenu();
+    buildShareMenu();
     CustomSaveDialog1 = new TCustomSaveDialog(this);
     CustomSaveDialog1->DefaultExt = QStringLiteral("txt");
 
@@ -53,6 +55,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     applyOwnTexts();
     showConnectionState();
     showSpeakState();
+    // Shared when the viewer last closed: the page's readers find it again at once.
+    if (m_settings.get(cfgline::Shared) == "1") setSharing(true, false);
 
     // The other windows come after the main window, the connection dialog last: it takes the
     // remembered port name from the settings loaded above. Their texts come from the language
@@ -206,6 +210,7 @@ void TForm1::applyOwnTexts() {
     Memo1->setAccessibleDescription(uiText(Text::TranscriptDescription));
     connectionState->setAccessibleDescription(uiText(Text::ConnectionStateDescription));
     applyViewTexts();
+    applyShareTexts();
     m_speech->setLocale(tableLocale(m_language));
 }
 
@@ -267,12 +272,15 @@ void TForm1::ComPort1RxChar(int count) {
     QByteArray bytes(count, Qt::Uninitialized);
     // A port that delivers fewer bytes than announced: take what came.
     const qint64 got = ComPort1->read(bytes.data(), count);
+    qsizetype shortest = Memo1->transcript().size();  // deletions, for the page's readers
     for (qint64 i = 0; i < got; ++i) {
         const Transcript::Effect effect = Memo1->receive(uchar(bytes[i]));
         m_speech->received(uchar(bytes[i]), effect);
+        shortest = std::min(shortest, Memo1->transcript().size());
     }
     Memo1->endReceive();
     m_speech->endReceive();
+    m_share->transcriptChanged(shortest);
 }
 
 void TForm1::Save1Click() {
@@ -305,7 +313,11 @@ void TForm1::About1Click() {
     update();
 }
 
-void TForm1::FormClose() { ComPort1->setConnected(false); }
+void TForm1::FormClose() {
+    ComPort1->setConnected(false);
+    // The page's readers are told that the viewer went; cfg.def still says it shares.
+    m_share->stop();
+}
 
 void TForm1::linkLost(const QString& reason) {
     // No box: it would hide the text from the partner, and the link usually comes back by

@@ -21,8 +21,13 @@ class TAboutBox;
 class TCustomSaveDialog;
 class TranscriptView;
 
+namespace share {
+class ShareServer;
+}
+
 namespace viewer {
 
+class ShareDialog;
 class Reconnector;
 class Speech;
 
@@ -76,6 +81,15 @@ public:
     // In full screen the pointer hides after this long without moving (2 s).
     void setPointerHideMs(int ms) { m_pointerTimer.setInterval(ms); }
 
+    // Sharing with phones and tablets (View menu): on at once at start where cfg.def says so;
+    // when the user turns it on, the dialog with the page's addresses shows.
+    bool sharing() const;
+    void setSharing(bool on, bool showDialog);
+    void newShareLink();  // a new access code: the old link reads no more
+    void showShareDialog();
+    ShareDialog* shareDialog() { return m_shareDialog; }
+    share::ShareServer& shareServer();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -89,6 +103,9 @@ private:
     void buildTypeSizeKeys();
     void buildViewMenu();
     void applyViewTexts();
+    void buildShareMenu();
+    void applyShareTexts();
+    void showSharingState();
     void applyColours();
     void layoutTranscript();
     void pointerMoved();
@@ -138,6 +155,13 @@ private:
     Qt::WindowStates m_stateBeforeFullScreen;
     int m_colours = 0;
     bool m_fillWindow = false;
+
+    QAction* Share1;      // checkable: shared with phones and tablets
+    QAction* ShareLink1;  // the dialog with the page's addresses
+    QLabel* sharingState;  // in the status line while shared
+    share::ShareServer* m_share;
+    ShareDialog* m_shareDialog = nullptr;
+    QString m_shareNote;  // the port asked for was taken
 };
 
 }  // namespace viewer
