@@ -46,11 +46,11 @@ void ShareServer::setCode(const QByteArray& code) {
     emit readersChanged(readerCount());
 }
 
-bool ShareServer::start(quint16 port) {
+bool ShareServer::start(quint16 port, const QHostAddress& address) {
     if (m_server->isListening()) return true;
     m_error.clear();
     for (int i = 0; i < kPortTries && port + i <= 65535; ++i) {
-        if (m_server->listen(QHostAddress::Any, quint16(port + i))) {
+        if (m_server->listen(address, quint16(port + i))) {
             m_websockets->setHandshakeTimeout(m_limits.headMs);
             m_pingTimer.start(m_limits.pingMs);
             flush();

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -46,8 +47,9 @@ public:
     const QByteArray& code() const { return m_code; }
     void setPageTexts(const PageTexts& texts) { m_texts = texts; }
 
-    // Listens on every address at the port, or at the next free one; false with errorString().
-    bool start(quint16 port);
+    // Listens at the port, or at the next free one, on every address (tests: on one); false with
+    // errorString().
+    bool start(quint16 port, const QHostAddress& address = QHostAddress::Any);
     // Says goodbye to every reader and closes the port.
     void stop();
     bool isListening() const;
