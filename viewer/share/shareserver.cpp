@@ -100,6 +100,7 @@ void ShareServer::accept() {
 }
 
 void ShareServer::readHead(QTcpSocket* s) {
+    if (!s->isOpen()) return;
     const RequestHead head = readRequestHead(s->peek(m_limits.headBytes + 1), m_limits.headBytes);
     if (head.state == RequestHead::Incomplete) return;
     disconnect(s, &QTcpSocket::readyRead, this, nullptr);  // what comes after is ignored
