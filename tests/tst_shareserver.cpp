@@ -1,12 +1,10 @@
 // The sharing server with real sockets on 127.0.0.1: codes, methods and bad requests, the live
 // text, late and returning readers, the limits, New link and stopping.
-#include <QTcpSocket>
-#include <QWebSocket>
 #include <QtTest>
 #include <memory>
 
 #include "accesscode.h"
-#include "pagemodel.h"
+#include "sharereader.h"
 #include "shareserver.h"
 
 using namespace talvix::share;
@@ -15,24 +13,6 @@ namespace {
 
 const QByteArray kCode = "Q2hhbmdlTWVQbGVhc2UxMjM";
 const QByteArray kSecret = "SECRET-TRANSCRIPT";
-
-// A browser's stream: a WebSocket that follows the messages by the page's rules.
-struct Reader {
-    QWebSocket ws;
-    PageModel page;
-    int closeCode = -1;
-    bool open = false;
-
-    Reader() {
-        QObject::connect(&ws, &QWebSocket::textMessageReceived,
-                         [this](const QString& m) { page.apply(m.toUtf8()); });
-        QObject::connect(&ws, &QWebSocket::connected, [this] { open = true; });
-        QObject::connect(&ws, &QWebSocket::disconnected, [this] {
-            open = false;
-            closeCode = ws.closeCode();
-        });
-    }
-};
 
 class Rig {
 public:
@@ -68,28 +48,6 @@ public:
         return pageText(transcript, qsizetype(r.page.start));
     }
 };
-
-// One raw request; the whole answer, once the server closed the connection. The server runs
-// on this thread: the wait runs its events.
-QByteArray request(quint16 port, const QByteArray& bytes) {
-    QTcpSocket s;
-    QByteArray got;
-    QObject::connect(&s, &QTcpSocket::readyRead, [&] { got += s.readAll(); });
-    s.connectToHost(QHostAddress::LocalHost, port);
-    s.write(bytes);
-    QTest::qWaitFor([&] { return s.state() == QAbstractSocket::UnconnectedState; }, 5000);
-    return got + s.readAll();
-}
-
-QByteArray get(quint16 port, const QByteArray& path, const QByteArray& method = "GET") {
-    return request(port, method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-}
-
-QByteArray upgradeRequest(const QByteArray& path) {
-    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-           "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-           "Sec-WebSocket-Version: 13\r\n\r\n";
-}
 
 }  // namespace
 
