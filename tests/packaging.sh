@@ -65,7 +65,7 @@ ok "the first start copies the language table of the user's locale, English othe
 deb=$(ls "$work"/deb/*.deb | head -n 1)
 [ -n "$deb" ] || fail "no package"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6serialport6 libqt6printsupport6 fonts-liberation; do
+for d in libqt6widgets6 libqt6serialport6 libqt6printsupport6 libqt6websockets6 libqrencode4 fonts-liberation; do
   echo "$depends" | grep -q "$d" || fail "the package does not depend on $d: $depends"
 done
 contents=$(dpkg-deb -c "$deb")

@@ -143,13 +143,13 @@ void ShareServer::answer(QTcpSocket* s, const QByteArray& status, const QByteArr
 }
 
 void ShareServer::upgrade(QTcpSocket* s) {
-    // The WebSocket server reads the handshake from the start: it was only peeked at.
+    // The WebSocket server reads the handshake from the start: it was only peeked at. It looks
+    // at what is there already by itself.
     delete m_requests.take(s);
     s->disconnect(this);
     disconnect(s, nullptr, s, nullptr);
     s->setReadBufferSize(0);
     m_websockets->handleConnection(s);
-    emit s->readyRead();
 }
 
 void ShareServer::addReader() {
