@@ -19,6 +19,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -143,12 +144,12 @@ Figures measure(int readers) {
     talvix::control<talvix::LimitedEdit>(form.connectBox(), "Edit2")->setText(device);
     form.connectBox().Image1Click();
     waitFor([&] { return form.transcriptView().transcript().size() > kRate; }, 20000);
-    const double c0 = talvix::bench::cpuSeconds();
+    const double c0 = talvix::bench::scheduledSeconds();
     QElapsedTimer t;
     t.start();
     waitFor([&] { return form.transcriptView().transcript().size() >= kRate * kSeconds; }, 60000);
     Figures f;
-    f.cpu = 100 * (talvix::bench::cpuSeconds() - c0) / (t.nsecsElapsed() / 1e9);
+    f.cpu = 100 * (talvix::bench::scheduledSeconds() - c0) / (t.nsecsElapsed() / 1e9);
     sim.kill();
     sim.waitForFinished();
     if (!readers) return f;
@@ -204,19 +205,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "box: %s\n", qPrintable(text));
     });
     std::printf("the viewer at the line rate (%d bytes/s) for %d s\n", kRate, kSeconds);
-    // Sharing off before and after the rest: the mean is the base.
-    Figures off = measure(0);
-    std::printf("  sharing off:  CPU %.2f %% of a core\n", off.cpu);
-    std::vector<std::pair<int, Figures>> shared;
-    for (int n : {1, 10, 50}) shared.emplace_back(n, measure(n));
-    const Figures offAgain = measure(0);
-    std::printf("  sharing off again:  CPU %.2f %% of a core\n", offAgain.cpu);
-    off.cpu = (off.cpu + offAgain.cpu) / 2;
-    for (const auto& [n, f] : shared) {
-        std::printf("  %2d reader%s:  CPU %.2f %% of a core (%+.2f over off); byte to reader "
-                    "p50 %.1f ms, p99 %.1f ms (%lld byte arrivals)\n",
-                    n, n == 1 ? " " : "s", f.cpu, f.cpu - off.cpu, f.p50, f.p99,
-                    static_cast<long long>(f.delays));
+    // Two rounds, alternating, so that what else the machine does falls on all alike; the
+    // figures are the rounds' means.
+    const int counts[] = {0, 1, 10, 50};
+    std::map<int, std::vector<Figures>> runs;
+    for (int round = 0; round < 2; ++round)
+        for (int n : counts) runs[n].push_back(measure(n));
+    auto mean = [&](int n, double Figures::*field) {
+        double sum = 0;
+        for (const Figures& f : runs[n]) sum += f.*field;
+        return sum / runs[n].size();
+    };
+    const double off = mean(0, &Figures::cpu);
+    std::printf("  sharing off:  CPU %.2f %% of a core (rounds: %.2f, %.2f)\n", off,
+                runs[0][0].cpu, runs[0][1].cpu);
+    for (int n : {1, 10, 50}) {
+        std::printf("  %2d reader%s:  CPU %.2f %% of a core (%+.2f over off; rounds %.2f, %.2f); "
+                    "byte to reader p50 %.1f ms, p99 %.1f ms (%lld byte arrivals a round)\n",
+                    n, n == 1 ? " " : "s", mean(n, &Figures::cpu), mean(n, &Figures::cpu) - off,
+                    runs[n][0].cpu, runs[n][1].cpu, mean(n, &Figures::p50),
+                    mean(n, &Figures::p99), static_cast<long long>(runs[n][0].delays));
     }
     return 0;
 }
