@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "accesscode.h"
-#include "sharereader.h"
+#include "pagemodel.h"
 #include "requesthead.h"
 #include "sharestream.h"
 

@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALVIX_FUZZ=ON -DTALVIX_SANITIZE=address,undefined >/dev/null
-cmake --build build-fuzz --target fuzz_linelist fuzz_echo fuzz_transcript
+cmake --build build-fuzz --target fuzz_linelist fuzz_echo fuzz_transcript fuzz_share
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in fuzz_linelist fuzz_echo fuzz_transcript; do
+for target in fuzz_linelist fuzz_echo fuzz_transcript fuzz_share; do
   corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
   echo "== $target for ${seconds}s"
@@ -25,4 +25,4 @@ for target in fuzz_linelist fuzz_echo fuzz_transcript; do
   fi
   grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units)' "$log" || true
 done
-echo "fuzzing: 3 passed, 0 failed"
+echo "fuzzing: 4 passed, 0 failed"
