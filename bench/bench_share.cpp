@@ -129,11 +129,11 @@ Figures measure(int readers) {
     QProcess reader;
     const QString log = dir.filePath(QStringLiteral("readers.log"));
     if (readers) {
-        reader.start(QCoreApplication::applicationFilePath(),
-                     {"--readers", QString::number(readers),
-                      QStringLiteral("ws://127.0.0.1:%1/%2/stream").arg(port).arg(
-                          QLatin1String(code)),
-                      log});
+        reader.start(
+            QCoreApplication::applicationFilePath(),
+            {"--readers", QString::number(readers),
+             QStringLiteral("ws://127.0.0.1:%1/%2/stream").arg(port).arg(QLatin1String(code)),
+             log});
         waitFor([&] { return form.shareServer().readerCount() == readers; }, 10000);
     }
     // When each byte reached the viewer: after its handler ran.
@@ -173,9 +173,11 @@ Figures measure(int readers) {
         held[who] = end;
         if (from < 0) continue;
         qsizetype before = from;
-        auto it = std::upper_bound(arrivals.begin(), arrivals.end(), std::make_pair(from, LLONG_MAX));
+        auto it =
+            std::upper_bound(arrivals.begin(), arrivals.end(), std::make_pair(from, LLONG_MAX));
         for (; it != arrivals.end() && it->first <= end; ++it) {
-            for (qsizetype b = before; b < it->first; ++b) delays.push_back((at - it->second) / 1e6);
+            for (qsizetype b = before; b < it->first; ++b)
+                delays.push_back((at - it->second) / 1e6);
             before = it->first;
         }
     }
@@ -217,14 +219,15 @@ int main(int argc, char** argv) {
         return sum / runs[n].size();
     };
     const double off = mean(0, &Figures::cpu);
-    std::printf("  sharing off:  CPU %.2f %% of a core (rounds: %.2f, %.2f)\n", off,
-                runs[0][0].cpu, runs[0][1].cpu);
+    std::printf("  sharing off:  CPU %.2f %% of a core (rounds: %.2f, %.2f)\n", off, runs[0][0].cpu,
+                runs[0][1].cpu);
     for (int n : {1, 10, 50}) {
-        std::printf("  %2d reader%s:  CPU %.2f %% of a core (%+.2f over off; rounds %.2f, %.2f); "
-                    "byte to reader p50 %.1f ms, p99 %.1f ms (%lld byte arrivals a round)\n",
-                    n, n == 1 ? " " : "s", mean(n, &Figures::cpu), mean(n, &Figures::cpu) - off,
-                    runs[n][0].cpu, runs[n][1].cpu, mean(n, &Figures::p50),
-                    mean(n, &Figures::p99), static_cast<long long>(runs[n][0].delays));
+        std::printf(
+            "  %2d reader%s:  CPU %.2f %% of a core (%+.2f over off; rounds %.2f, %.2f); "
+            "byte to reader p50 %.1f ms, p99 %.1f ms (%lld byte arrivals a round)\n",
+            n, n == 1 ? " " : "s", mean(n, &Figures::cpu), mean(n, &Figures::cpu) - off,
+            runs[n][0].cpu, runs[n][1].cpu, mean(n, &Figures::p50), mean(n, &Figures::p99),
+            static_cast<long long>(runs[n][0].delays));
     }
     return 0;
 }

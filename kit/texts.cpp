@@ -89,13 +89,17 @@ constexpr Row kTexts[] = {
     {Text::ShareItem, langline::ShareItem, "&Share with phones and tablets"},
     {Text::ShareLinkItem, langline::ShareLinkItem, "Link for phones and &tablets..."},
     {Text::ShareTitle, langline::ShareTitle, "Share with phones and tablets"},
-    {Text::ShareExplain, langline::ShareExplain, "Anyone on this network who has this link can read the transcript, but cannot change it. Open it on a phone or tablet, or scan the code:"},
+    {Text::ShareExplain, langline::ShareExplain,
+     "Anyone on this network who has this link can read the transcript, but cannot change it. Open "
+     "it on a phone or tablet, or scan the code:"},
     {Text::ShareAddressLabel, langline::ShareAddressLabel, "&Address:"},
     {Text::ShareReaders, langline::ShareReaders, "Reading now: %1"},
     {Text::ShareNewLink, langline::ShareNewLink, "&New link"},
-    {Text::ShareNewLinkTip, langline::ShareNewLinkTip, "Makes a new link; whoever holds the old one can no longer read."},
+    {Text::ShareNewLinkTip, langline::ShareNewLinkTip,
+     "Makes a new link; whoever holds the old one can no longer read."},
     {Text::SharePortTaken, langline::SharePortTaken, "Port %1 was taken; sharing uses port %2."},
-    {Text::ShareNoAddress, langline::ShareNoAddress, "This computer has no network address. Connect it to the network the phones and tablets use."},
+    {Text::ShareNoAddress, langline::ShareNoAddress,
+     "This computer has no network address. Connect it to the network the phones and tablets use."},
     {Text::ShareFailed, langline::ShareFailed, "Sharing could not start: %1"},
     {Text::StatusShared, langline::StatusShared, "Shared: %1 reading"},
     {Text::QrCodeName, langline::QrCodeName, "QR code of the address"},
@@ -104,7 +108,8 @@ constexpr Row kTexts[] = {
     {Text::PageWaiting, langline::PageWaiting, "The viewer stopped sharing. Waiting for it..."},
     {Text::PageReconnecting, langline::PageReconnecting, "Connection lost. Reconnecting..."},
     {Text::PageReplaced, langline::PageReplaced, "This link no longer works. Ask for the new one."},
-    {Text::PageFull, langline::PageFull, "Too many readers: at most %1 can read at once. Try again later."},
+    {Text::PageFull, langline::PageFull,
+     "Too many readers: at most %1 can read at once. Try again later."},
 };
 
 const Row& row(Text id) { return kTexts[int(id)]; }

@@ -76,7 +76,7 @@ enum class Text {
     ShareNewLinkTip,
     SharePortTaken,  // %1 the port asked for, %2 the one used
     ShareNoAddress,
-    ShareFailed,  // %1 why
+    ShareFailed,   // %1 why
     StatusShared,  // %1 the number of readers
     QrCodeName,
     PageTypeSize,

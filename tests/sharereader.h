@@ -46,11 +46,11 @@ inline QByteArray get(quint16 port, const QByteArray& path) {
 }
 
 inline QByteArray upgradeRequest(const QByteArray& path) {
-    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+    return "GET " + path +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
            "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
            "Sec-WebSocket-Version: 13\r\n\r\n";
 }
-
 
 // A reader of the page at 127.0.0.1:port with the code, from its place (a query) if it had one.
 inline std::unique_ptr<Reader> openReader(quint16 port, const QByteArray& code,

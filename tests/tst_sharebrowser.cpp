@@ -46,8 +46,8 @@ private slots:
         const quint16 port = probe.serverPort();
         probe.close();
         const QByteArray code = "BrowserTestCode0123456789";
-        talvix::test::writeFile("cfg.def", "\r\n\r\n\r\n\r\n1\r\n" + QByteArray::number(port) +
-                                               "\r\n" + code);
+        talvix::test::writeFile("cfg.def",
+                                "\r\n\r\n\r\n\r\n1\r\n" + QByteArray::number(port) + "\r\n" + code);
         talvix::test::writeFile("Lang.def", talvix::test::deliveredLang());
         Form form;
         QVERIFY(form.sharing());
@@ -73,15 +73,17 @@ private slots:
                 if (verb == "start") form.setSharing(true, false);
                 QByteArray reply = "ok";
                 if (verb == "transcript")
-                    reply = QJsonDocument(QJsonArray{shownOnThePage(
-                                              form.transcriptView().transcript().bytes())})
-                                .toJson(QJsonDocument::Compact);
+                    reply =
+                        QJsonDocument(
+                            QJsonArray{shownOnThePage(form.transcriptView().transcript().bytes())})
+                            .toJson(QJsonDocument::Compact);
                 if (verb == "readers") reply = QByteArray::number(form.shareServer().readerCount());
                 browser.write(reply + "\n");
             }
         });
-        QStringList args{QStringLiteral(TALVIX_TESTS_DIR "/share_browser.py"),
-                         QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(QLatin1String(code))};
+        QStringList args{
+            QStringLiteral(TALVIX_TESTS_DIR "/share_browser.py"),
+            QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(QLatin1String(code))};
         const QString shots = qEnvironmentVariable("TALVIX_SHOTS");
         if (!shots.isEmpty()) args << shots;
         browser.start(QStringLiteral("/usr/bin/python3"), args);

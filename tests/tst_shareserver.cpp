@@ -26,14 +26,18 @@ public:
     }
     bool start() { return server.start(0, QHostAddress::LocalHost); }
     QString url(const QByteArray& path) const {
-        return QStringLiteral("ws://127.0.0.1:%1%2").arg(server.port()).arg(QString::fromLatin1(path));
+        return QStringLiteral("ws://127.0.0.1:%1%2")
+            .arg(server.port())
+            .arg(QString::fromLatin1(path));
     }
     // Letters append, '~' deletes; as the viewer reports a batch of bytes.
     void feed(const QByteArray& script) {
         qsizetype shortest = transcript.size();
         for (char c : script) {
-            if (c == '~') transcript.chop(transcript.isEmpty() ? 0 : 1);
-            else transcript.append(c);
+            if (c == '~')
+                transcript.chop(transcript.isEmpty() ? 0 : 1);
+            else
+                transcript.append(c);
             shortest = std::min(shortest, transcript.size());
         }
         server.transcriptChanged(shortest);
@@ -44,9 +48,7 @@ public:
         r->ws.open(QUrl(url("/" + code + "/stream") + query));
         return r;
     }
-    QString shown(const Reader& r) const {
-        return pageText(transcript, qsizetype(r.page.start));
-    }
+    QString shown(const Reader& r) const { return pageText(transcript, qsizetype(r.page.start)); }
 };
 
 }  // namespace
@@ -63,17 +65,18 @@ private slots:
         QTest::newRow("shortened") << g("/" + kCode.chopped(1)) << QByteArray("404");
         QTest::newRow("case changed") << g("/" + kCode.toLower()) << QByteArray("404");
         QTest::newRow("longer") << g("/" + kCode + "A") << QByteArray("404");
-        QTest::newRow("wrong code's stream") << upgradeRequest("/Q2hhbmdlTWVQbGVhc2UxMjQ/stream")
-                                             << QByteArray("404");
+        QTest::newRow("wrong code's stream")
+            << upgradeRequest("/Q2hhbmdlTWVQbGVhc2UxMjQ/stream") << QByteArray("404");
         QTest::newRow("no code's script") << g("/page.js") << QByteArray("404");
-        QTest::newRow("POST without the code") << QByteArray("POST /x HTTP/1.1\r\n\r\n") << QByteArray("404");
+        QTest::newRow("POST without the code")
+            << QByteArray("POST /x HTTP/1.1\r\n\r\n") << QByteArray("404");
         QTest::newRow("POST") << "POST /" + kCode + " HTTP/1.1\r\nContent-Length: 1\r\n\r\nx"
                               << QByteArray("405");
         QTest::newRow("HEAD") << "HEAD /" + kCode + " HTTP/1.1\r\n\r\n" << QByteArray("405");
         QTest::newRow("garbage") << QByteArray("\x16\x03\x01 hello\r\n\r\n") << QByteArray("400");
-        QTest::newRow("head too long") << "GET /" + kCode + " HTTP/1.1\r\nX: " +
-                                              QByteArray(9000, 'x') + "\r\n\r\n"
-                                       << QByteArray("431");
+        QTest::newRow("head too long")
+            << "GET /" + kCode + " HTTP/1.1\r\nX: " + QByteArray(9000, 'x') + "\r\n\r\n"
+            << QByteArray("431");
         QTest::newRow("stream without upgrade") << g("/" + kCode + "/stream") << QByteArray("400");
         QTest::newRow("the page") << g("/" + kCode) << QByteArray("200");
         QTest::newRow("its script") << g("/" + kCode + "/page.js") << QByteArray("200");
@@ -92,8 +95,9 @@ private slots:
         QVERIFY(!answer.contains(kSecret));
         QVERIFY(answer.contains("\r\nCache-Control: no-store\r\n"));
         QVERIFY(answer.contains("\r\nReferrer-Policy: no-referrer\r\n"));
-        QVERIFY(answer.contains("\r\nContent-Security-Policy: default-src 'none'; script-src "
-                                "'self'; style-src 'self'; connect-src 'self';"));
+        QVERIFY(
+            answer.contains("\r\nContent-Security-Policy: default-src 'none'; script-src "
+                            "'self'; style-src 'self'; connect-src 'self';"));
         if (status == "405") QVERIFY(answer.contains("\r\nAllow: GET\r\n"));
         QCOMPARE(rig.server.readerCount(), 0);
     }
@@ -105,8 +109,14 @@ private slots:
         QVERIFY(rig.start());
         auto a = rig.connectReader(), b = rig.connectReader();
         QTRY_COMPARE(rig.server.readerCount(), 2);
-        const QByteArray batches[] = {"Hello. I would like", " a cup of tea, pleaze",
-                                      "~", "~", "se.\r", "\nThank you!\r\n", "~~", "x"};
+        const QByteArray batches[] = {"Hello. I would like",
+                                      " a cup of tea, pleaze",
+                                      "~",
+                                      "~",
+                                      "se.\r",
+                                      "\nThank you!\r\n",
+                                      "~~",
+                                      "x"};
         for (const QByteArray& batch : batches) {
             rig.feed(batch);
             QTest::qWait(2);
@@ -178,7 +188,8 @@ private slots:
         const QByteArray page = get(rig.server.port(), "/" + kCode);
         QVERIFY2(page.startsWith("HTTP/1.1 503"), page.left(40).constData());
         QVERIFY(page.contains("Too many readers: at most 32 can read at once."));
-        const QByteArray stream = request(rig.server.port(), upgradeRequest("/" + kCode + "/stream"));
+        const QByteArray stream =
+            request(rig.server.port(), upgradeRequest("/" + kCode + "/stream"));
         QVERIFY(stream.startsWith("HTTP/1.1 503"));
         readers.pop_back();
         QTRY_COMPARE(rig.server.readerCount(), 31);
@@ -189,8 +200,7 @@ private slots:
     void readersCannotSendMuch() {
         Rig rig;
         QVERIFY(rig.start());
-        auto quiet = rig.connectReader(), talker = rig.connectReader(),
-             big = rig.connectReader();
+        auto quiet = rig.connectReader(), talker = rig.connectReader(), big = rig.connectReader();
         QTRY_COMPARE(rig.server.readerCount(), 3);
         talker->ws.sendTextMessage(QStringLiteral("please change the text"));
         big->ws.sendTextMessage(QString(2000, QLatin1Char('x')));
@@ -279,10 +289,10 @@ private slots:
         QTRY_VERIFY(std::count_if(idle.begin(), idle.end(), [](auto& s) {
                         return s->state() == QAbstractSocket::UnconnectedState;
                     }) >= 2);
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(idle.begin(), idle.end(), [](auto& s) {
-                                     return s->state() == QAbstractSocket::UnconnectedState;
-                                 }),
-                                 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(idle.begin(), idle.end(),
+                        [](auto& s) { return s->state() == QAbstractSocket::UnconnectedState; }),
+            3000);
 
         auto answering = rig.connectReader();
         QTcpSocket silent;  // completes the handshake, then never answers a ping

@@ -18,8 +18,8 @@ namespace {
 struct Run {
     QByteArray transcript;
     ShareStream stream{&latin1Char, "run1"};
-    PageModel follower;              // got every change
-    QList<PageModel> places;         // where a reader stood after each change
+    PageModel follower;       // got every change
+    QList<PageModel> places;  // where a reader stood after each change
 
     void play(const QByteArray& script) {
         for (char c : script) {
@@ -36,12 +36,15 @@ struct Run {
     }
     void endChange() {
         if (!stream.take(transcript)) return;
-        if (follower.seq < 0) follower.apply(stream.resumeMessage(transcript, {}));
-        else follower.apply(stream.changeMessage(transcript));
+        if (follower.seq < 0)
+            follower.apply(stream.resumeMessage(transcript, {}));
+        else
+            follower.apply(stream.changeMessage(transcript));
         places << follower;
     }
     QString window() const {
-        return pageText(transcript, std::max<qsizetype>(0, transcript.size() - ShareStream::kWindow));
+        return pageText(transcript,
+                        std::max<qsizetype>(0, transcript.size() - ShareStream::kWindow));
     }
 };
 
@@ -78,11 +81,11 @@ private slots:
         QVERIFY(r.follower.raw.endsWith(r.window()));
         QCOMPARE(r.follower.resets, 1);  // only the first message
         for (PageModel back : r.places) {
-            const bool inWindow = back.start + back.raw.size() >=
-                                  r.transcript.size() - ShareStream::kWindow;
+            const bool inWindow =
+                back.start + back.raw.size() >= r.transcript.size() - ShareStream::kWindow;
             const int resetsBefore = back.resets;
-            back.apply(r.stream.resumeMessage(r.transcript, {back.run.toLatin1(), back.seq,
-                                                             back.start + back.raw.size()}));
+            back.apply(r.stream.resumeMessage(
+                r.transcript, {back.run.toLatin1(), back.seq, back.start + back.raw.size()}));
             QCOMPARE(back.start + back.raw.size(), r.transcript.size());
             QVERIFY(back.raw.endsWith(r.window()));
             if (inWindow && back.start >= r.transcript.size() - ShareStream::kWindow)
@@ -157,29 +160,29 @@ private slots:
                   L = RequestHead::TooLong;
         QTest::newRow("GET") << QByteArray("GET /abc HTTP/1.1\r\nHost: x\r\n\r\n") << C
                              << QByteArray("GET") << QByteArray("/abc") << QByteArray() << false;
-        QTest::newRow("no headers") << QByteArray("GET / HTTP/1.0\r\n\r\n") << C
-                                    << QByteArray("GET") << QByteArray("/") << QByteArray()
-                                    << false;
+        QTest::newRow("no headers")
+            << QByteArray("GET / HTTP/1.0\r\n\r\n") << C << QByteArray("GET") << QByteArray("/")
+            << QByteArray() << false;
         QTest::newRow("query") << QByteArray("GET /a/stream?run=x&seq=1 HTTP/1.1\r\n\r\n") << C
                                << QByteArray("GET") << QByteArray("/a/stream")
                                << QByteArray("run=x&seq=1") << false;
-        QTest::newRow("upgrade") << QByteArray("GET /s HTTP/1.1\r\nUpgrade: WebSocket\r\n"
-                                               "Connection: keep-alive, Upgrade\r\n\r\n")
+        QTest::newRow("upgrade") << QByteArray(
+                                        "GET /s HTTP/1.1\r\nUpgrade: WebSocket\r\n"
+                                        "Connection: keep-alive, Upgrade\r\n\r\n")
                                  << C << QByteArray("GET") << QByteArray("/s") << QByteArray()
                                  << true;
         QTest::newRow("upgrade without Connection")
-            << QByteArray("GET /s HTTP/1.1\r\nUpgrade: websocket\r\n\r\n") << C
-            << QByteArray("GET") << QByteArray("/s") << QByteArray() << false;
-        QTest::newRow("POST") << QByteArray("POST /x HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc")
-                              << C << QByteArray("POST") << QByteArray("/x") << QByteArray()
-                              << false;
+            << QByteArray("GET /s HTTP/1.1\r\nUpgrade: websocket\r\n\r\n") << C << QByteArray("GET")
+            << QByteArray("/s") << QByteArray() << false;
+        QTest::newRow("POST") << QByteArray("POST /x HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc") << C
+                              << QByteArray("POST") << QByteArray("/x") << QByteArray() << false;
         QTest::newRow("unfinished") << QByteArray("GET /abc HTTP/1.1\r\nHost: x\r\n") << I
                                     << QByteArray() << QByteArray() << QByteArray() << false;
-        QTest::newRow("too long") << QByteArray("GET /") + QByteArray(300, 'a') << L
-                                  << QByteArray() << QByteArray() << QByteArray() << false;
+        QTest::newRow("too long") << QByteArray("GET /") + QByteArray(300, 'a') << L << QByteArray()
+                                  << QByteArray() << QByteArray() << false;
         QTest::newRow("too long, with its end")
-            << QByteArray("GET /") + QByteArray(300, 'a') + " HTTP/1.1\r\n\r\n" << L
-            << QByteArray() << QByteArray() << QByteArray() << false;
+            << QByteArray("GET /") + QByteArray(300, 'a') + " HTTP/1.1\r\n\r\n"
+            << L << QByteArray() << QByteArray() << QByteArray() << false;
         QTest::newRow("garbage") << QByteArray("\x16\x03\x01\x02\r\n\r\n", 8) << B << QByteArray()
                                  << QByteArray() << QByteArray() << false;
         QTest::newRow("lone LF") << QByteArray("GET / HTTP/1.1\nHost: x\r\n\r\n") << B

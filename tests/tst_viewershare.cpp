@@ -40,8 +40,8 @@ QByteArray cfgLine(int line) { return LineList(talvix::test::readFile("cfg.def")
 // The working folder's files, with the sharing lines given.
 void files(const QByteArray& shared, quint16 port, const QByteArray& code,
            const QByteArray& lang = talvix::test::deliveredLang()) {
-    talvix::test::writeFile("cfg.def", "\r\n\r\n\r\n\r\n" + shared + "\r\n" +
-                                           QByteArray::number(port) + "\r\n" + code);
+    talvix::test::writeFile(
+        "cfg.def", "\r\n\r\n\r\n\r\n" + shared + "\r\n" + QByteArray::number(port) + "\r\n" + code);
     talvix::test::writeFile("Lang.def", lang);
 }
 
@@ -103,7 +103,9 @@ private slots:
                      QStringLiteral("Shared: 1 reading"));
         QCOMPARE(control<QLabel>(*form.shareDialog(), "readers")->text(),
                  QStringLiteral("Reading now: 1"));
-        dev.send("Caf\xE9 for two, pleaze\x7f\x7f" "se.\r\n");
+        dev.send(
+            "Caf\xE9 for two, pleaze\x7f\x7f"
+            "se.\r\n");
         QTest::qWait(30);
         dev.send("Costs 5 \x80\x7f\x80.");
         QTRY_COMPARE(reader->page.raw, QStringLiteral("Café for two, please.\r\nCosts 5 €."));
@@ -169,14 +171,16 @@ private slots:
         ScratchDir dir;
         const quint16 port = freePort();
         const QByteArray code = "abcdefghijklmnopqrstuvwxyz";
-        files("1", port, code, talvix::test::readFile(QStringLiteral(TALVIX_DATA_DIR "/lang/de.def")));
+        files("1", port, code,
+              talvix::test::readFile(QStringLiteral(TALVIX_DATA_DIR "/lang/de.def")));
         Form form;
         const QString page = QString::fromUtf8(get(port, "/" + code));
         QVERIFY(page.contains(QLatin1String("<html lang=\"de\">")));
         QVERIFY(page.contains(QStringLiteral("\"typeSize\":\"Schriftgröße\"")));
         QVERIFY(page.contains(QStringLiteral("\"Gelb auf Schwarz\"")));  // no access key
         QVERIFY(page.contains(QStringLiteral("<title>Mitschrift</title>")));
-        QCOMPARE(action(form, "Share1")->text(), QStringLiteral("&Mit Smartphones und Tablets teilen"));
+        QCOMPARE(action(form, "Share1")->text(),
+                 QStringLiteral("&Mit Smartphones und Tablets teilen"));
     }
 
     // The QR code reads as the address chosen, and is large enough to read from a metre.
@@ -192,7 +196,8 @@ private slots:
             control<QComboBox>(dialog, "addresses")->setCurrentIndex(i);
             QCOMPARE(dialog.chosenAddress(), addresses[i]);
             QCOMPARE(decodeQr(dialog.qrCode()), addresses[i]);
-            const double centimetres = dialog.qrCode().width() / double(dialog.logicalDpiX()) * 2.54;
+            const double centimetres =
+                dialog.qrCode().width() / double(dialog.logicalDpiX()) * 2.54;
             QVERIFY2(centimetres >= 9.0, qPrintable(QString::number(centimetres)));
         }
     }

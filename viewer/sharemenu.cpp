@@ -87,8 +87,8 @@ void TForm1::setSharing(bool on, bool showDialog) {
     m_share->setCode(code);
     bool ok = false;
     const int asked = m_settings.get(cfgline::SharePort).toInt(&ok);
-    const quint16 port = ok && asked > 0 && asked <= 65535 ? quint16(asked)
-                                                           : share::ShareServer::kDefaultPort;
+    const quint16 port =
+        ok && asked > 0 && asked <= 65535 ? quint16(asked) : share::ShareServer::kDefaultPort;
     m_shareNote.clear();
     if (!m_share->start(port)) {
         const QString why = uiText(Text::ShareFailed, {m_share->errorString()});
@@ -98,8 +98,8 @@ void TForm1::setSharing(bool on, bool showDialog) {
         return;
     }
     if (m_share->port() != port)
-        m_shareNote = uiText(Text::SharePortTaken,
-                             {QString::number(port), QString::number(m_share->port())});
+        m_shareNote =
+            uiText(Text::SharePortTaken, {QString::number(port), QString::number(m_share->port())});
     saveSetting(cfgline::SharePort, QByteArray::number(m_share->port()));
     saveSetting(cfgline::Shared, "1");
     showSharingState();
@@ -131,7 +131,8 @@ void TForm1::showSharingState() {
     ShareLink1->setEnabled(on);
     sharingState->setVisible(on);
     if (on)
-        sharingState->setText(uiText(Text::StatusShared, {QString::number(m_share->readerCount())}));
+        sharingState->setText(
+            uiText(Text::StatusShared, {QString::number(m_share->readerCount())}));
     if (!m_shareDialog || !on) return;
     const QStringList addresses = share::pageAddresses(m_share->port(), m_share->code());
     m_shareDialog->setAddresses(addresses);

@@ -156,8 +156,8 @@ private:
     int m_colours = 0;
     bool m_fillWindow = false;
 
-    QAction* Share1;      // checkable: shared with phones and tablets
-    QAction* ShareLink1;  // the dialog with the page's addresses
+    QAction* Share1;       // checkable: shared with phones and tablets
+    QAction* ShareLink1;   // the dialog with the page's addresses
     QLabel* sharingState;  // in the status line while shared
     share::ShareServer* m_share;
     ShareDialog* m_shareDialog = nullptr;

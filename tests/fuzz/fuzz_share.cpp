@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "requesthead.h"
 #include "pagemodel.h"
+#include "requesthead.h"
 #include "sharestream.h"
 
 using namespace talvix::share;

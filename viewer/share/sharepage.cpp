@@ -36,7 +36,8 @@ QByteArray pageHtml(const PageTexts& t, const QByteArray& code, int readers) {
         {QStringLiteral("waiting"), t.waiting},
         {QStringLiteral("reconnecting"), t.reconnecting},
         {QStringLiteral("replaced"), t.replaced},
-        {QStringLiteral("full"), QString(t.full).replace(QStringLiteral("%1"), QString::number(readers))},
+        {QStringLiteral("full"),
+         QString(t.full).replace(QStringLiteral("%1"), QString::number(readers))},
     };
     // The code is URL-safe: it needs no escaping in an attribute.
     return fill(resource("page.html"), t)
@@ -46,8 +47,8 @@ QByteArray pageHtml(const PageTexts& t, const QByteArray& code, int readers) {
 
 QByteArray fullPageHtml(const PageTexts& t, int readers) {
     return fill(resource("full.html"), t)
-        .replace("{{full}}", html(QString(t.full).replace(QStringLiteral("%1"),
-                                                           QString::number(readers))));
+        .replace("{{full}}",
+                 html(QString(t.full).replace(QStringLiteral("%1"), QString::number(readers))));
 }
 
 QByteArray pageScript() { return resource("page.js"); }
@@ -57,8 +58,7 @@ QByteArray httpAnswer(const QByteArray& status, const QByteArray& type, const QB
                       const QByteArray& extraHeaders) {
     // Nothing is kept by caches or sent on to other sites, and the page may load nothing but
     // its own script, style sheet and stream.
-    return "HTTP/1.1 " + status + "\r\n" +
-           "Content-Type: " + type + "\r\n" +
+    return "HTTP/1.1 " + status + "\r\n" + "Content-Type: " + type + "\r\n" +
            "Content-Length: " + QByteArray::number(body.size()) + "\r\n" +
            "Cache-Control: no-store\r\n"
            "Referrer-Policy: no-referrer\r\n"
@@ -66,8 +66,7 @@ QByteArray httpAnswer(const QByteArray& status, const QByteArray& type, const QB
            "connect-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'; "
            "frame-ancestors 'none'\r\n"
            "X-Content-Type-Options: nosniff\r\n" +
-           extraHeaders +
-           "Connection: close\r\n\r\n" + body;
+           extraHeaders + "Connection: close\r\n\r\n" + body;
 }
 
 }  // namespace talvix::share

@@ -19,7 +19,8 @@ struct PageTexts {
     QString waiting = QStringLiteral("The viewer stopped sharing. Waiting for it...");
     QString reconnecting = QStringLiteral("Connection lost. Reconnecting...");
     QString replaced = QStringLiteral("This link no longer works. Ask for the new one.");
-    QString full = QStringLiteral("Too many readers: at most %1 can read at once. Try again later.");
+    QString full =
+        QStringLiteral("Too many readers: at most %1 can read at once. Try again later.");
 };
 
 // The page for the code (its script and style sheet live under /CODE/); at most this many

@@ -27,8 +27,8 @@ ShareServer::ShareServer(const QByteArray& transcript, CharMap map, QObject* par
       m_transcript(transcript),
       m_stream(map),
       m_server(new QTcpServer(this)),
-      m_websockets(new QWebSocketServer(QStringLiteral("Talvix"), QWebSocketServer::NonSecureMode,
-                                        this)) {
+      m_websockets(
+          new QWebSocketServer(QStringLiteral("Talvix"), QWebSocketServer::NonSecureMode, this)) {
     connect(m_server, &QTcpServer::newConnection, this, &ShareServer::accept);
     connect(m_websockets, &QWebSocketServer::newConnection, this, &ShareServer::addReader);
     m_flushTimer.setSingleShot(true);
@@ -111,8 +111,7 @@ void ShareServer::readHead(QTcpSocket* s) {
     const Target target = targetOf(head.path, m_code);
     if (target == Target::NotFound) return answer(s, "404 Not Found", "text/plain", "Not found\n");
     if (head.method != "GET") {
-        return answer(s, "405 Method Not Allowed", "text/plain", "GET only\n",
-                      "Allow: GET\r\n");
+        return answer(s, "405 Method Not Allowed", "text/plain", "GET only\n", "Allow: GET\r\n");
     }
     const bool full = readerCount() >= m_limits.readers;
     switch (target) {
@@ -120,7 +119,8 @@ void ShareServer::readHead(QTcpSocket* s) {
             if (full)
                 return answer(s, "503 Service Unavailable", "text/html; charset=utf-8",
                               fullPageHtml(m_texts, m_limits.readers));
-            return answer(s, "200 OK", "text/html; charset=utf-8", pageHtml(m_texts, m_code, m_limits.readers));
+            return answer(s, "200 OK", "text/html; charset=utf-8",
+                          pageHtml(m_texts, m_code, m_limits.readers));
         case Target::Script:
             return answer(s, "200 OK", "text/javascript; charset=utf-8", pageScript());
         case Target::Style:

@@ -26,14 +26,14 @@ class ShareServer : public QObject {
     Q_OBJECT
 public:
     struct Limits {
-        int readers = 32;               // the 33rd is refused
-        qint64 backlog = 1 << 20;       // bytes waiting for one reader before it is dropped
-        qsizetype headBytes = 8192;     // a request's line and headers
-        int headMs = 10000;             // to send them
-        int connections = 64;           // open at once, readers not counted
-        qint64 messageBytes = 1024;     // a reader's message larger than this closes it
-        int flushMs = 25;               // changes go out at most 40 times a second
-        int pingMs = 20000;             // a reader that does not answer two pings is dropped
+        int readers = 32;            // the 33rd is refused
+        qint64 backlog = 1 << 20;    // bytes waiting for one reader before it is dropped
+        qsizetype headBytes = 8192;  // a request's line and headers
+        int headMs = 10000;          // to send them
+        int connections = 64;        // open at once, readers not counted
+        qint64 messageBytes = 1024;  // a reader's message larger than this closes it
+        int flushMs = 25;            // changes go out at most 40 times a second
+        int pingMs = 20000;          // a reader that does not answer two pings is dropped
     };
     static constexpr quint16 kDefaultPort = 8470;
     static constexpr int kPortTries = 20;  // the port asked for, or one of the next
@@ -65,8 +65,8 @@ signals:
 
 private:
     struct Reader {
-        qint64 seq = 0;      // the change it holds
-        qint64 waiting = 0;  // bytes sent but not yet written to the network
+        qint64 seq = 0;        // the change it holds
+        qint64 waiting = 0;    // bytes sent but not yet written to the network
         bool answered = true;  // it answered the last ping
     };
 

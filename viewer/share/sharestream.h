@@ -56,8 +56,8 @@ private:
     CharMap m_map;
     QByteArray m_run;
     qint64 m_seq = 0;
-    qsizetype m_length = 0;   // the transcript's length at the last change
-    qsizetype m_shortest = 0; // the shortest length since
+    qsizetype m_length = 0;        // the transcript's length at the last change
+    qsizetype m_shortest = 0;      // the shortest length since
     std::deque<qsizetype> m_cuts;  // for changes m_seq - size + 1 ... m_seq: where each cut
 };
 
