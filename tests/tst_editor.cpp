@@ -344,7 +344,8 @@ private slots:
         QFETCH(QString, lastFile);
         ScratchDir dir;
         Boxes boxes;
-        normalFiles("\r\nCOM43\r\n150\r\nmore");  // the viewer's type size and a later line
+        // The viewer's lines: type size, speech, sharing (shared, port, code), colours.
+        normalFiles("\r\nCOM43\r\n150\r\n1\r\n1\r\n8471\r\nQ2hhbmdlTWVQbGVhc2UxMjM\r\n2\r\nmore");
         writeFile("a.tvx", "from a\nsecond\n");
         auto f = started();
         int edits = 0;
@@ -367,7 +368,8 @@ private slots:
         const QByteArray cfg = readFile("cfg.def");
         QCOMPARE(QFileInfo(QString::fromLocal8Bit(cfg.left(cfg.indexOf("\r\n")))).fileName(),
                  lastFile);
-        QVERIFY(cfg.endsWith("\r\nCOM43\r\n150\r\nmore"));  // kept as they were found
+        QVERIFY(cfg.endsWith("\r\nCOM43\r\n150\r\n1\r\n1\r\n8471\r\nQ2hhbmdlTWVQbGVhc2UxMjM"
+                             "\r\n2\r\nmore"));  // kept as they were found
         if (steps == "ese") QVERIFY(readFile("b.tvx").startsWith("EDIT1\r\n"));
     }
 

@@ -192,6 +192,7 @@ private slots:
             QStringLiteral("http://192.168.178.23:8470/Q2hhbmdlTWVQbGVhc2UxMjM"),
             QStringLiteral("http://[2001:db8:85a3::8a2e:370:7334]:8471/Q2hhbmdlTWVQbGVhc2UxMjM")};
         dialog.setAddresses(addresses);
+        QCOMPARE(control<QLabel>(dialog, "addressList")->text(), addresses.join('\n'));
         for (int i = 0; i < addresses.size(); ++i) {
             control<QComboBox>(dialog, "addresses")->setCurrentIndex(i);
             QCOMPARE(dialog.chosenAddress(), addresses[i]);

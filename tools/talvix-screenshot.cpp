@@ -1,5 +1,6 @@
 // Writes screenshots of both main windows (for the README) and of their connection dialogs and
-// About boxes, and prints the dialogs' titles: talvix-screenshot OUTDIR.
+// About boxes and the viewer's sharing dialog, and prints the dialogs' titles:
+// talvix-screenshot OUTDIR.
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "entryedit.h"
 #include "errors.h"
 #include "linelist.h"
+#include "sharedialog.h"
 #include "transcriptview.h"
 #include "viewerwindow.h"
 
@@ -51,6 +53,16 @@ int main(int argc, char** argv) {
         app.processEvents();
         viewer.grab().save(out.filePath(QStringLiteral("viewer.png")));
         saveDialogs(viewer.connectBox(), viewer.aboutBox(), out, QStringLiteral("viewer"));
+        // The sharing dialog, with example addresses rather than this machine's.
+        talvix::viewer::ShareDialog share(&viewer);
+        share.setAddresses({QStringLiteral("http://192.168.1.20:8470/Q2hhbmdlTWVQbGVhc2UxMjM"),
+                            QStringLiteral("http://[2001:db8::20]:8470/Q2hhbmdlTWVQbGVhc2UxMjM")});
+        share.setReaders(2);
+        share.setNote(QString());
+        share.show();
+        app.processEvents();
+        share.grab().save(out.filePath(QStringLiteral("viewer-share.png")));
+        std::printf("viewer-share.png: \"%s\"\n", qPrintable(share.windowTitle()));
     }
     {
         talvix::editor::TForm1 editor;

@@ -36,6 +36,10 @@ ShareDialog::ShareDialog(QWidget* parent) : QDialog(parent) {
     m_addresses->setEditable(true);
     m_addresses->lineEdit()->setReadOnly(true);
     m_addressLabel->setBuddy(m_addresses);
+    // Every address as text, to copy or to type on a phone.
+    m_list = plainLabel(this, "addressList");
+    m_list->setWordWrap(false);
+    m_list->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_code = new QLabel(this);
     m_code->setObjectName(QStringLiteral("qrCode"));
     m_code->setAlignment(Qt::AlignCenter);
@@ -55,6 +59,7 @@ ShareDialog::ShareDialog(QWidget* parent) : QDialog(parent) {
     row->addWidget(m_addressLabel);
     row->addWidget(m_addresses, 1);
     layout->addLayout(row);
+    layout->addWidget(m_list);
     layout->addWidget(m_code, 1);
     layout->addWidget(m_readers);
     layout->addWidget(m_note);
@@ -79,6 +84,8 @@ void ShareDialog::setAddresses(const QStringList& addresses) {
     m_addresses->clear();
     m_addresses->addItems(addresses);
     m_addresses->setEnabled(!addresses.isEmpty());
+    m_list->setText(addresses.join(QLatin1Char('\n')));
+    m_list->setVisible(addresses.size() > 1);  // one is in the box above
     showCode();
 }
 

@@ -35,6 +35,7 @@ private:
     QLabel* m_explain;
     QLabel* m_addressLabel;
     QComboBox* m_addresses;
+    QLabel* m_list;
     QLabel* m_code;
     QLabel* m_readers;
     QLabel* m_note;
