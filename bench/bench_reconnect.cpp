@@ -28,16 +28,7 @@
 using Form = talvix::viewer::TForm1;
 
 namespace {
-// Runs the event loop until done() or the time is up; the loop sleeps meanwhile.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    QTimer tick;
-    tick.start(5);
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return done();
-}
+using talvix::bench::waitUntil;
 }  // namespace
 
 int main(int argc, char** argv) {

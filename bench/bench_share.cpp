@@ -45,14 +45,7 @@ qint64 nowNs() {
         .count();
 }
 
-void waitFor(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    QTimer tick;
-    tick.start(5);
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
+using talvix::bench::waitUntil;
 
 // The readers' process: N readers of the page; each message's end offset and time, written to
 // the file when it is told to stop (a line on its standard input).
@@ -134,7 +127,7 @@ Figures measure(int readers) {
             {"--readers", QString::number(readers),
              QStringLiteral("ws://127.0.0.1:%1/%2/stream").arg(port).arg(QLatin1String(code)),
              log});
-        waitFor([&] { return form.shareServer().readerCount() == readers; }, 10000);
+        waitUntil([&] { return form.shareServer().readerCount() == readers; }, 10000);
     }
     // When each byte reached the viewer: after its handler ran.
     std::vector<std::pair<qsizetype, qint64>> arrivals;
@@ -143,17 +136,17 @@ Figures measure(int readers) {
     });
     talvix::control<talvix::LimitedEdit>(form.connectBox(), "Edit2")->setText(device);
     form.connectBox().Image1Click();
-    waitFor([&] { return form.transcriptView().transcript().size() > kRate; }, 20000);
+    waitUntil([&] { return form.transcriptView().transcript().size() > kRate; }, 20000);
     const double c0 = talvix::bench::scheduledSeconds();
     QElapsedTimer t;
     t.start();
-    waitFor([&] { return form.transcriptView().transcript().size() >= kRate * kSeconds; }, 60000);
+    waitUntil([&] { return form.transcriptView().transcript().size() >= kRate * kSeconds; }, 60000);
     Figures f;
     f.cpu = 100 * (talvix::bench::scheduledSeconds() - c0) / (t.nsecsElapsed() / 1e9);
     sim.kill();
     sim.waitForFinished();
     if (!readers) return f;
-    waitFor([] { return false; }, 300);  // the last changes go out
+    waitUntil([] { return false; }, 300);  // the last changes go out
     reader.write("stop\n");
     reader.waitForFinished(10000);
     QFile in(log);

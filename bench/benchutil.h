@@ -7,13 +7,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "cpuclock.h"
 #include "findcontrol.h"
@@ -35,6 +38,17 @@ inline double cpuSeconds() {
 }
 
 using cpuclock::scheduledSeconds;
+
+// Runs the event loop until done() or the time is up; the loop sleeps meanwhile.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    QTimer tick;  // wakes the loop to look at done() again
+    tick.start(5);
+    while (!done() && t.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
+}
 
 // A field of /proc/self/status in KB ("VmRSS:", "VmHWM:"); -1 where there is none.
 inline long statusKb(const char* field) {
