@@ -150,9 +150,11 @@ def run(driver):
     if SHOTS:
         driver.save_screenshot(os.path.join(SHOTS, "share-desktop.png"))
     newest.click()
-    device_size(driver, 360, 740, True)
-    width = driver.execute_script("return document.documentElement.scrollWidth")
-    check(width <= 360, "wider than a phone: %d" % width)
+    for w, h, mobile in ((1920, 1080, False), (360, 740, True)):
+        device_size(driver, w, h, mobile)
+        width = driver.execute_script("return document.documentElement.scrollWidth")
+        check(width <= w, "wider than %d: %d" % (w, width))
+        until(driver, lambda d: d.execute_script(at_end), "the newest text in view at %d" % w)
     print("done", flush=True)
     sys.stdin.readline()
 

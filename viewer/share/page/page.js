@@ -126,6 +126,10 @@ function build() {
     following = view.scrollTop + view.clientHeight >= view.scrollHeight - 4;
     newest.hidden = following;
   });
+  // A turned phone or a resized window keeps the newest text in view while following.
+  window.addEventListener('resize', () => {
+    if (following) view.scrollTop = view.scrollHeight;
+  });
   document.addEventListener('visibilitychange', comeBack);
   window.addEventListener('online', comeBack);
   connect();
