@@ -15,7 +15,9 @@
 #include "connectbox.h"
 #include "editorwindow.h"
 #include "fonts.h"
+#include "sharedialog.h"
 #include "testutil.h"
+#include "texts.h"
 #include "ui.h"
 #include "viewerdesign.h"
 #include "viewerwindow.h"
@@ -53,13 +55,18 @@ QStringList cutTexts(QWidget* window) {
         const QFontMetrics fm(l->font());
         const QString text =
             l->textFormat() == Qt::PlainText && !l->buddy() ? l->text() : shownText(l->text());
-        const int need = fm.horizontalAdvance(text);
         const QRect box = l->contentsRect();
-        if (need > box.width() || fm.height() > box.height())
+        // One line; or the lines it breaks into where it wraps or has line breaks.
+        QSize need(fm.horizontalAdvance(text), fm.height());
+        if (l->wordWrap() || text.contains(QLatin1Char('\n')))
+            need = fm.boundingRect(QRect(0, 0, l->wordWrap() ? box.width() : 100000, 100000),
+                                   l->wordWrap() ? Qt::TextWordWrap : 0, text)
+                       .size();
+        if (need.width() > box.width() || need.height() > box.height())
             problems << QStringLiteral("label %1: \"%2\" needs %3x%4, has %5x%6")
                             .arg(where(l), text)
-                            .arg(need)
-                            .arg(fm.height())
+                            .arg(need.width())
+                            .arg(need.height())
                             .arg(box.width())
                             .arg(box.height());
         inside(l);
@@ -154,6 +161,14 @@ private slots:
         showAndPaint(&form);
         QStringList problems = cutTexts(&form);
         problems << dialogProblems(&form.connectBox(), &form.aboutBox());
+        // The sharing dialog, with its longest texts.
+        viewer::ShareDialog share(&form);
+        share.setAddresses({QStringLiteral("http://192.168.100.200:8470/Q2hhbmdlTWVQbGVhc2UxMjM"),
+                            QStringLiteral("http://[2001:db8::20]:8470/Q2hhbmdlTWVQbGVhc2UxMjM")});
+        share.setReaders(32);
+        share.setNote(uiText(Text::SharePortTaken, {QStringLiteral("8470"), QStringLiteral("8471")}));
+        showAndPaint(&share);
+        problems << cutTexts(&share);
         QCOMPARE(control<QLabel>(form.connectBox(), "Label2")->text(),
                  langText(LineList(lang), 19));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
