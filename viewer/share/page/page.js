@@ -36,6 +36,12 @@ function render(appended) {
 
 function apply(m) {
   const held = start + raw.length;
+  if (!m.reset && m.run === run && m.at > held) {
+    // Text is missing before this change: start afresh rather than show a gap.
+    run = '';
+    socket.close();
+    return;
+  }
   if (m.reset || m.run !== run || m.at < start) {
     start = m.at;
     raw = m.text;
