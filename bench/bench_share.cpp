@@ -75,20 +75,6 @@ int runReaders(int n, const QString& url, const QString& out) {
     return QCoreApplication::exec();
 }
 
-QByteArray lines(int size) {
-    static const char words[] = "the quick brown fox jumps over a lazy dog and then ";
-    QByteArray out;
-    for (int col = 0; out.size() < size;)
-        for (const char* p = words; *p && out.size() < size; ++p) {
-            out.append(*p);
-            if (++col == 60) {
-                out.append("\r\n");
-                col = 0;
-            }
-        }
-    return out.left(size);
-}
-
 struct Figures {
     double cpu = 0;  // % of a core
     double p50 = 0, p99 = 0;
@@ -111,7 +97,7 @@ Figures measure(int readers) {
 
     QTemporaryFile textFile;
     textFile.open();
-    textFile.write(lines(kRate * (kSeconds + 3)));
+    textFile.write(talvix::bench::sampleText(kRate * (kSeconds + 3)));
     textFile.flush();
     QProcess sim;
     const QString device = talvix::bench::startDevice(

@@ -28,23 +28,6 @@ using Form = talvix::viewer::TForm1;
 
 namespace {
 
-// Words with a CR LF every 60 characters.
-QByteArray makeText(qsizetype size) {
-    static const char words[] = "the quick brown fox jumps over a lazy dog and then ";
-    QByteArray out;
-    int col = 0;
-    while (out.size() < size) {
-        for (const char* p = words; *p && out.size() < size; ++p) {
-            out.append(*p);
-            if (++col == 60) {
-                out.append("\r\n");
-                col = 0;
-            }
-        }
-    }
-    return out;
-}
-
 // Sleeps on the event loop for a while; nothing polls meanwhile.
 void pause(int ms) {
     QEventLoop loop;
@@ -180,7 +163,7 @@ int main(int argc, char** argv) {
     QDir::setCurrent(dir.path());
     QFile text(dir.filePath(QStringLiteral("stream.txt")));
     text.open(QIODevice::WriteOnly);
-    text.write(makeText(3840 * 60));
+    text.write(talvix::bench::sampleText(3840 * 60));
     text.close();
 
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 20;

@@ -24,24 +24,6 @@ using Form = talvix::viewer::TForm1;
 
 namespace {
 
-QByteArray makeText(bool lines, qsizetype size) {
-    static const char words[] = "the quick brown fox jumps over a lazy dog and then ";
-    QByteArray out;
-    out.reserve(size);
-    int col = 0;
-    while (out.size() < size) {
-        for (const char* p = words; *p && out.size() < size; ++p) {
-            out.append(*p);
-            if (lines && ++col == 60) {
-                out.append("\r\n");
-                col = 0;
-            }
-        }
-    }
-    out.truncate(size);
-    return out;
-}
-
 void waitFor(const std::function<bool()>& done, int timeoutMs = 600000, int tickMs = 5) {
     QElapsedTimer t;
     t.start();
@@ -94,8 +76,8 @@ int main(int argc, char** argv) {
             double base = 0;
             for (qsizetype pre : {qsizetype(0), qsizetype(1) << 20, qsizetype(10) << 20}) {
                 Session s;
-                s.prefill(makeText(lines, pre));
-                const QByteArray text = makeText(lines, burst);
+                s.prefill(talvix::bench::sampleText(pre, lines));
+                const QByteArray text = talvix::bench::sampleText(burst, lines);
                 QElapsedTimer t;
                 t.start();
                 s.dev.send(text);
@@ -118,7 +100,7 @@ int main(int argc, char** argv) {
 
     if (part("delay")) {
         Session s;
-        s.prefill(makeText(false, 1 << 20));
+        s.prefill(talvix::bench::sampleText(1 << 20, false));
         std::vector<double> delays;
         for (int i = 0; i < 60; ++i) {
             const quint64 paints = s.form.transcriptView().paintCount();
@@ -141,7 +123,7 @@ int main(int argc, char** argv) {
         const int seconds = 10;
         QTemporaryFile textFile;
         textFile.open();
-        textFile.write(makeText(true, 3840 * seconds));
+        textFile.write(talvix::bench::sampleText(3840 * seconds, true));
         textFile.flush();
         QProcess sim;
         const QString port =

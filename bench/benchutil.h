@@ -39,6 +39,23 @@ inline double cpuSeconds() {
 
 using cpuclock::scheduledSeconds;
 
+// Words, as text to send: with a CR LF every 60 characters (lineBreaks) or none; size bytes.
+inline QByteArray sampleText(qsizetype size, bool lineBreaks = true) {
+    static const char words[] = "the quick brown fox jumps over a lazy dog and then ";
+    QByteArray out;
+    out.reserve(size + 1);
+    for (int col = 0; out.size() < size;)
+        for (const char* p = words; *p && out.size() < size; ++p) {
+            out.append(*p);
+            if (lineBreaks && ++col == 60) {
+                out.append("\r\n");
+                col = 0;
+            }
+        }
+    out.truncate(size);
+    return out;
+}
+
 // Runs the event loop until done() or the time is up; the loop sleeps meanwhile.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer t;

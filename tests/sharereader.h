@@ -4,6 +4,7 @@
 
 #include <QHostAddress>
 #include <QString>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QWebSocket>
@@ -52,12 +53,22 @@ inline QByteArray upgradeRequest(const QByteArray& path) {
            "Sec-WebSocket-Version: 13\r\n\r\n";
 }
 
-// A reader of the page at 127.0.0.1:port with the code, from its place (a query) if it had one.
+// A reader of the page at 127.0.0.1:port with the code; one that comes back holds what it held
+// and asks to go on from there.
 inline std::unique_ptr<Reader> openReader(quint16 port, const QByteArray& code,
-                                          const QString& query = QString()) {
+                                          const PageModel& held = PageModel()) {
     auto r = std::make_unique<Reader>();
+    r->page = held;
+    const QString place = held.seq < 0 ? QString() : held.query();
     r->ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/%2/stream%3")
                         .arg(port)
-                        .arg(QString::fromLatin1(code), query)));
+                        .arg(QString::fromLatin1(code), place)));
     return r;
+}
+
+// A port that nothing listens on just now.
+inline quint16 freePort() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
 }

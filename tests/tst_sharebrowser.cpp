@@ -4,12 +4,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QTcpServer>
 #include <QtTest>
 
 #include "comport.h"
 #include "glyphrow.h"
 #include "settingslines.h"
+#include "sharereader.h"
 #include "shareserver.h"
 #include "simdevice/simdevice.h"
 #include "testutil.h"
@@ -41,10 +41,7 @@ class TestShareBrowser : public QObject {
 private slots:
     void pageInChromium() {
         ScratchDir dir;
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = probe.serverPort();
-        probe.close();
+        const quint16 port = freePort();
         const QByteArray code = "BrowserTestCode0123456789";
         talvix::test::writeFile("cfg.def",
                                 "\r\n\r\n\r\n\r\n1\r\n" + QByteArray::number(port) + "\r\n" + code);

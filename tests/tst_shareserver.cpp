@@ -25,11 +25,6 @@ public:
         server.setCode(kCode);
     }
     bool start() { return server.start(0, QHostAddress::LocalHost); }
-    QString url(const QByteArray& path) const {
-        return QStringLiteral("ws://127.0.0.1:%1%2")
-            .arg(server.port())
-            .arg(QString::fromLatin1(path));
-    }
     // Letters append, '~' deletes; as the viewer reports a batch of bytes.
     void feed(const QByteArray& script) {
         qsizetype shortest = transcript.size();
@@ -42,11 +37,9 @@ public:
         }
         server.transcriptChanged(shortest);
     }
-    std::unique_ptr<Reader> connectReader(const QString& query = QString(),
-                                          const QByteArray& code = kCode) {
-        auto r = std::make_unique<Reader>();
-        r->ws.open(QUrl(url("/" + code + "/stream") + query));
-        return r;
+    std::unique_ptr<Reader> connectReader(const QByteArray& code = kCode,
+                                          const PageModel& held = PageModel()) {
+        return openReader(server.port(), code, held);
     }
     QString shown(const Reader& r) const { return pageText(transcript, qsizetype(r.page.start)); }
 };
@@ -158,9 +151,7 @@ private slots:
         rig.feed("~~~~~one. ");
         rig.feed("How are you?");
         QTest::qWait(20);
-        auto back = std::make_unique<Reader>();
-        back->page = r->page;
-        back->ws.open(QUrl(rig.url("/" + kCode + "/stream") + r->page.query()));
+        auto back = rig.connectReader(kCode, r->page);
         QTRY_COMPARE(back->page.raw, QStringLiteral("Good morning, one. How are you?"));
         QCOMPARE(back->page.resets, r->page.resets);  // went on from what it held
 
@@ -171,9 +162,7 @@ private slots:
         QVERIFY(!probe.waitForConnected(1000));  // the port is closed
         rig.feed("~ Fine.");
         QVERIFY(rig.start());
-        auto again = std::make_unique<Reader>();
-        again->page = back->page;
-        again->ws.open(QUrl(rig.url("/" + kCode + "/stream") + back->page.query()));
+        auto again = rig.connectReader(kCode, back->page);
         QTRY_COMPARE(again->page.raw, QStringLiteral("Good morning, one. How are you Fine."));
         QCOMPARE(again->page.resets, back->page.resets);
     }
@@ -260,7 +249,7 @@ private slots:
         QVERIFY(old.startsWith("HTTP/1.1 404"));
         QVERIFY(!old.contains(kSecret));
         QVERIFY(get(rig.server.port(), "/" + next).startsWith("HTTP/1.1 200"));
-        auto fresh = rig.connectReader(QString(), next);
+        auto fresh = rig.connectReader(next);
         QTRY_COMPARE(fresh->page.raw, QString::fromLatin1(kSecret));
     }
 

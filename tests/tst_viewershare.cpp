@@ -29,12 +29,6 @@ using Form = talvix::viewer::TForm1;
 
 namespace {
 
-quint16 freePort() {
-    QTcpServer s;
-    s.listen(QHostAddress::Any, 0);
-    return s.serverPort();
-}
-
 QByteArray cfgLine(int line) { return LineList(talvix::test::readFile("cfg.def")).get(line); }
 
 // The working folder's files, with the sharing lines given.

@@ -179,7 +179,7 @@ void ShareServer::addReader() {
         place.run = query.queryItemValue(QStringLiteral("run")).toLatin1();
         place.seq = number(query.queryItemValue(QStringLiteral("seq")).toLatin1(), -1);
         place.length = number(query.queryItemValue(QStringLiteral("len")).toLatin1(), -1);
-        m_readers[ws].seq = m_stream.seq();
+        m_readers.find(ws)->seq = m_stream.seq();
         send(ws, QString::fromUtf8(m_stream.resumeMessage(m_transcript, place)));
         emit readersChanged(readerCount());
     }
@@ -208,15 +208,14 @@ void ShareServer::flush() {
     if (!m_stream.take(m_transcript) || m_readers.isEmpty()) return;
     // One message for all: every reader holds the change before.
     const QString change = QString::fromUtf8(m_stream.changeMessage(m_transcript));
-    for (QWebSocket* ws : m_readers.keys()) {
-        m_readers[ws].seq = m_stream.seq();
-        send(ws, change);
-    }
+    for (auto it = m_readers.begin(); it != m_readers.end(); ++it) it->seq = m_stream.seq();
+    // send() may let a reader go: over a copy of who they are.
+    for (QWebSocket* ws : m_readers.keys()) send(ws, change);
 }
 
 void ShareServer::ping() {
     for (QWebSocket* ws : m_readers.keys()) {
-        Reader& r = m_readers[ws];
+        Reader& r = *m_readers.find(ws);
         if (!r.answered) {
             m_readers.remove(ws);
             ws->abort();
