@@ -1,7 +1,9 @@
 // Screenshots of the programs in another language, as a person sees them on an X server:
 // talvix-languageshots OUTDIR LANG.def writes <code>-viewer-menu.png (the transcript's context
-// menu open over a selection), <code>-editor-download.png (a download under way to the simulated
-// device) and <code>-question.png (the question of a close that failed twice).
+// menu open over a selection), <code>-viewer-viewmenu.png (the View menu open),
+// <code>-viewer-share.png (the sharing dialog over the viewer), <code>-editor-download.png (a
+// download under way to the simulated device) and <code>-question.png (the question of a close
+// that failed twice).
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -55,6 +57,23 @@ void viewerWithMenu(const QString& path) {
     QContextMenuEvent menu(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
     QApplication::sendEvent(view.viewport(), &menu);
     saveScreen(path);
+}
+
+// The View menu open, then the sharing dialog: the viewer shares from its start (cfg.def line 4).
+void viewerSharing(const QString& menuPath, const QString& dialogPath) {
+    talvix::writeFileAtomic(QStringLiteral("cfg.def"), "\r\n\r\n\r\n\r\n1\r\n48470");
+    talvix::viewer::TForm1 viewer;
+    viewer.resize(1000, 600);
+    viewer.show();
+    settle();
+    auto* view = viewer.findChild<QMenu*>(QStringLiteral("View1"));
+    view->popup(viewer.mapToGlobal(QPoint(40, 20)));
+    saveScreen(menuPath);
+    view->close();
+    viewer.showShareDialog();
+    saveScreen(dialogPath);
+    viewer.setSharing(false, false);
+    talvix::writeFileAtomic(QStringLiteral("cfg.def"), "\r\n");
 }
 
 void editorDownloading(const QString& path) {
@@ -116,6 +135,7 @@ int main(int argc, char** argv) {
         return out.filePath(QStringLiteral("%1-%2.png").arg(code, QString::fromLatin1(what)));
     };
     viewerWithMenu(name("viewer-menu"));
+    viewerSharing(name("viewer-viewmenu"), name("viewer-share"));
     editorDownloading(name("editor-download"));
     talvix::useLanguage(&lang);
     question(name("question"));

@@ -37,6 +37,8 @@ void TForm1::buildShareMenu() {
     sharingState = new QLabel(StatusBar1);
     sharingState->setObjectName(QStringLiteral("sharingState"));
     sharingState->setTextFormat(Qt::PlainText);
+    // Clear of the window's edge.
+    sharingState->setContentsMargins(0, 0, sharingState->fontMetrics().averageCharWidth(), 0);
     StatusBar1->addPermanentWidget(sharingState);
     connect(m_share, &share::ShareServer::readersChanged, this, &TForm1::showSharingState);
     showSharingState();
